@@ -1,0 +1,21 @@
+// Reading a sound power level or a sound reduction: one number, or a
+// spectrum tag ("TA", "TZ", "OA", "OZ") followed by its band values.
+// Throws VLError through the FieldReader's messages.
+#pragma once
+
+#include <string>
+
+#include "input/field_reader.hpp"
+#include "model/model.hpp"
+
+namespace velora {
+
+enum class LevelKind { sound_power, sound_reduction };
+
+// Fills `lw`, `band_lw`, `has_bands` (sound power) or `reduction`,
+// `band_reduction` (sound reduction) of `source`; a spectrum switches the
+// whole run to band mode. Returns the first token read, for later messages.
+std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKind kind,
+                                   CalcSettings& settings);
+
+}  // namespace velora

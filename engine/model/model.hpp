@@ -1,0 +1,195 @@
+// The engine's one in-memory form of an input file and its includes.
+//
+// The input reader fills the entered fields; obstacle and source preparation
+// complete the working fields; the runs only read the model. Nothing here
+// throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace velora {
+
+// Plan coordinates in metres: x is the first value of every entered pair.
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The numeric values are part of the engine's interface (reports print them).
+enum class SourceKind : std::int32_t {
+    point = 1,
+    line = 2,
+    line_element = 4,
+    facade = 8,
+    area = 16,
+};
+
+// A corner ring holds `corner_count` distinct corners followed by a copy of
+// the first one, so edge i always runs from corners[i] to corners[i + 1].
+// A wall is the ring [end 1, end 2, end 1].
+struct CornerRing {
+    std::uint64_t corner_count = 0;
+    std::vector<Point> corners;
+};
+
+struct DirectivityPair {
+    std::int64_t degree = 0;  // absolute bearing index 0..359
+    double deviation_db = 0.0;
+};
+
+struct Source {
+    std::string id;
+    SourceKind kind = SourceKind::point;
+    Point position;
+    Point end1;
+    Point end2;
+    double abs_z = 0.0;
+    double rel_height = 0.0;
+    double lw = 0.0;  // dB(A): per metre for lines, whole surface for areas
+    std::vector<double> band_lw;  // empty or one value per band
+    bool has_bands = false;
+
+    std::string building_id;
+    std::uint64_t building_side = 0;
+    double reduction = 0.0;
+    std::vector<double> band_reduction;
+    double facade_x = 0.0;
+    double facade_y = 0.0;
+    double facade_width = 0.0;
+    double facade_height = 0.0;
+
+    std::uint64_t corner_count = 0;  // outline of an area source
+    std::vector<Point> corners;
+
+    double multi_reflection = 0.0;
+    double element_size = 0.0;
+
+    bool has_directivity = false;
+    double orientation = 0.0;
+    std::vector<DirectivityPair> directivity_pairs;
+    std::vector<double> directivity_table;
+
+    float operating_ratio = 100.0f;
+};
+
+// Per ring point working record; obstacle preparation fills it.
+struct EdgeRecord {};
+
+struct Obstacle {
+    std::string id;
+    bool is_wall = false;
+    bool is_terrain = false;
+    bool is_vegetation = false;
+    std::uint64_t corner_count = 0;
+    std::vector<Point> corners;
+    std::vector<EdgeRecord> edge_data;
+    double height = 0.0;
+    double lower_height = 0.0;
+    bool has_lower_height = false;
+    double terrain_level = 0.0;
+    double absorption = 0.0;
+    std::string linked_wall_id;
+    double reduction = 0.0;
+    std::vector<double> band_reduction;
+    std::string load_source_id;
+};
+
+struct BoundingBox {
+    double x_min = 0.0;
+    double x_max = 0.0;
+    double y_min = 0.0;
+    double y_max = 0.0;
+};
+
+struct Reflector {
+    std::string id;
+    std::uint64_t corner_count = 0;
+    std::vector<Point> corners;
+    double level = 0.0;
+    double absorption = 0.0;
+    BoundingBox bbox;
+    double abs_height = 0.0;
+};
+
+struct ObservationPoint {
+    Point position;
+    std::string id;
+    double abs_height = 0.0;
+    double rel_height = 0.0;
+};
+
+struct ReceptorGrid {
+    std::uint64_t x_extent = 0;
+    std::uint64_t y_extent = 0;
+    double dx = 0.0;
+    double dy = 0.0;
+    std::uint64_t columns = 0;
+    std::uint64_t rows = 0;
+    std::uint64_t receptor_count = 0;
+    double receptor_height = 0.0;
+    bool centre_given = false;
+    Point centre;
+};
+
+struct CalcSettings {
+    bool ground_correction = false;
+    double ground_factor = 0.0;
+    bool wind_given = false;
+    double wind_direction = 0.0;
+    double wind_speed = 0.0;
+    bool air_absorption = false;
+    bool air_params_given = false;
+    double temperature = 10.08142;  // gives 340 m/s, the default speed of sound
+    double humidity = 70.0;
+    double pressure = 1010.0;
+    double c0 = 340.0;
+    bool csv_detail = false;
+    double coord_factor = 0.0;  // 0: not entered, outputs use 1
+    int save_interval = 10;     // minutes
+    double calc_radius = 100000.0;
+    double vegetation_exponent = 0.5;
+    bool band_mode = false;
+    bool terrain_present = false;
+    bool vegetation_present = false;
+    bool barrier_loads = false;
+};
+
+// Maps an id to the position of the first element entered with it.
+class IdIndex {
+public:
+    // Keeps an existing entry: the first definition of an id wins.
+    void insert(const std::string& id, std::size_t position) {
+        positions_.try_emplace(id, position);
+    }
+    std::optional<std::size_t> find(const std::string& id) const {
+        auto it = positions_.find(id);
+        if (it == positions_.end()) return std::nullopt;
+        return it->second;
+    }
+    bool contains(const std::string& id) const { return positions_.count(id) != 0; }
+
+private:
+    std::unordered_map<std::string, std::size_t> positions_;
+};
+
+struct Model {
+    std::string project_name;
+    std::vector<Source> sources;
+    IdIndex source_index;    // point sources only
+    std::vector<Obstacle> obstacles;
+    IdIndex obstacle_index;  // walls, buildings and terrain levels
+    IdIndex wall_links;      // linked id -> the first wall naming it
+    std::vector<Obstacle> vegetation_blocks;
+    std::vector<Reflector> reflectors;
+    std::vector<ObservationPoint> observation_points;
+    ReceptorGrid grid;
+    CalcSettings settings;
+    std::uint64_t input_hash = 0;
+};
+
+}  // namespace velora

@@ -1,0 +1,42 @@
+// Runs a program as a child process and collects what it printed, for tests
+// that check the engine's exact console bytes and exit codes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velora::testing {
+
+struct ProgramResult {
+    std::string out;
+    std::string err;
+    int exit_code = -1;
+};
+
+// No shell is involved: arguments reach the program exactly as given.
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& working_dir = {});
+
+ProgramResult run_velora4(const std::vector<std::string>& arguments,
+                          const std::filesystem::path& working_dir = {});
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` unchanged to a file in the folder and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace velora::testing
