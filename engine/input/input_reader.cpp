@@ -7,6 +7,7 @@
 #include "code_page.hpp"
 #include "console.hpp"
 #include "input/commands.hpp"
+#include "model/grid_size.hpp"
 #include "paths.hpp"
 #include "vl_error.hpp"
 #include "windows1250.hpp"
@@ -57,12 +58,12 @@ void print_counts_and_check(InputSession& session) {
         end_line(out);
         out << "Vizsgálati pontok száma: "_w << counts.observation_point_count;
         end_line(out);
-        grid.receptor_count = grid.columns * grid.rows;
+        grid.receptor_count = receptor_product(grid.columns, grid.rows);
         out << "Receptorpontok száma: "_w << grid.receptor_count;
         end_line(out);
     } else {
         const auto rows_of_run = static_cast<std::uint64_t>(options.row_last - options.row_first) + 1;
-        grid.receptor_count = rows_of_run * grid.columns;
+        grid.receptor_count = receptor_product(rows_of_run, grid.columns);
     }
 
     if (options.run_mode == RunMode::vip) {
