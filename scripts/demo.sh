@@ -13,7 +13,7 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 # The example is copied so that the run never writes into the repository.
 out="$root/build/demo"
 mkdir -p "$out"
-cp "$root/examples/gyor-ipartelep.inp" "$out/"
+cp "$root/examples/gyor-ipartelep.inp" "$root/examples/gyor-ipartelep-epuletek.inp" "$out/"
 input="$out/gyor-ipartelep.inp"
 
 echo
