@@ -5,7 +5,14 @@
 #include <ctime>
 #include <thread>
 
+#include <algorithm>
+#include <iomanip>
+#include <limits>
+
 #include "console.hpp"
+#include "model/obstacle_preparation.hpp"
+#include "model/plan_geometry.hpp"
+#include "model/source_preparation.hpp"
 #include "input/input_reader.hpp"
 #include "input/input_session.hpp"
 #include "model/model.hpp"
@@ -50,6 +57,63 @@ void print_grid_banner(std::ostream& out) {
     end_line(out);
 }
 
+// Each reflector's extent and the absolute height of its surface.
+void prepare_reflectors(Model& model) {
+    for (Reflector& reflector : model.reflectors) {
+        const std::vector<Point>& ring = reflector.corners;
+        reflector.bbox = {ring[0].x, ring[0].x, ring[0].y, ring[0].y};
+        double highest_ground_m = -std::numeric_limits<double>::infinity();
+        for (const Point& corner : ring) {
+            reflector.bbox.x_min = std::min(reflector.bbox.x_min, corner.x);
+            reflector.bbox.x_max = std::max(reflector.bbox.x_max, corner.x);
+            reflector.bbox.y_min = std::min(reflector.bbox.y_min, corner.y);
+            reflector.bbox.y_max = std::max(reflector.bbox.y_max, corner.y);
+            highest_ground_m = std::max(highest_ground_m, terrain_height(model, corner));
+        }
+        reflector.abs_height = highest_ground_m + reflector.level;
+    }
+}
+
+void place_observation_points(Model& model) {
+    for (ObservationPoint& point : model.observation_points) {
+        point.abs_height = terrain_height(model, point.position) + point.rel_height;
+    }
+}
+
+// The grid is centred on the entered point, or else on the mean position of
+// the sources that radiate from a point of their own.
+void settle_grid_centre(Model& model, const RunOptions& options, std::ostream& out) {
+    ReceptorGrid& grid = model.grid;
+    if (!grid.centre_given) {
+        Point sum;
+        std::size_t count = 0;
+        for (const Source& source : model.sources) {
+            if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
+                source.kind == SourceKind::area) {
+                continue;
+            }
+            sum.x += source.position.x;
+            sum.y += source.position.y;
+            ++count;
+        }
+        // Without such sources the mean is undefined; the origin is as good
+        // as any place and is printed as such.
+        grid.centre = count == 0 ? Point{0.0, 0.0}
+                                 : Point{sum.x / static_cast<double>(count),
+                                         sum.y / static_cast<double>(count)};
+    }
+    if (options.quiet()) return;
+    out << std::setprecision(1);
+    if (!grid.centre_given) {
+        out << "Receptorhálózat és egyben a források súlypontja (X,Y): "_w << grid.centre.x << "m "
+            << grid.centre.y << "m";
+    } else {
+        out << "Receptorhálózat középpontja:  "_w << grid.centre.x << "m  " << grid.centre.y << "m";
+    }
+    end_line(out);
+    end_line(out);
+}
+
 RunMode parse_run_mode(const std::string& word) {
     if (word == "vip") return RunMode::vip;
     if (word == "rech") return RunMode::rech;
@@ -84,10 +148,16 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
 
     if (!options.quiet()) end_line(out);
 
+    prepare_obstacles(model);
+    prepare_reflectors(model);
+    prepare_sources(model, out);
+    place_observation_points(model);
+
     if (!options.quiet()) {
         print_input_summary(model, out);
         state.summary_printed = true;
     }
+    settle_grid_centre(model, options, out);
 
     if (options.basic_print) {
         print_grid_banner(out);

@@ -75,10 +75,30 @@ struct Source {
     std::vector<double> directivity_table;
 
     float operating_ratio = 100.0f;
+
+    // Set by source preparation on the elements it makes from one parent.
+    bool first_element = false;
+    bool last_element = false;
+    // A source that never runs (operating ratio 0), and its elements: listed
+    // in reports, but they radiate nothing in either calculation mode.
+    bool silent = false;
 };
 
-// Per ring point working record; obstacle preparation fills it.
-struct EdgeRecord {};
+// The line through one edge of a ring: y = slope·x + intercept, or the
+// vertical line at `x`.
+struct EdgeLine {
+    double slope = 0.0;
+    double intercept = 0.0;
+    bool vertical = false;
+    double x = 0.0;
+};
+
+struct BoundingBox {
+    double x_min = 0.0;
+    double x_max = 0.0;
+    double y_min = 0.0;
+    double y_max = 0.0;
+};
 
 struct Obstacle {
     std::string id;
@@ -87,7 +107,7 @@ struct Obstacle {
     bool is_vegetation = false;
     std::uint64_t corner_count = 0;
     std::vector<Point> corners;
-    std::vector<EdgeRecord> edge_data;
+    std::vector<EdgeLine> edge_data;  // entry i for edge i; entry 0 carries no edge
     double height = 0.0;
     double lower_height = 0.0;
     bool has_lower_height = false;
@@ -97,13 +117,18 @@ struct Obstacle {
     double reduction = 0.0;
     std::vector<double> band_reduction;
     std::string load_source_id;
-};
 
-struct BoundingBox {
-    double x_min = 0.0;
-    double x_max = 0.0;
-    double y_min = 0.0;
-    double y_max = 0.0;
+    // Working fields of obstacle preparation.
+    bool is_wall_system = false;
+    double terrain_max = 0.0;
+    double top = 0.0;     // absolute top height
+    double bottom = 0.0;  // walls: absolute height of the lower edge
+    std::int64_t fal_egyikszd = -1;  // walls: the obstacle this wall is joined to
+    std::int64_t fal_masikszd = -1;  // walls: the wall joined to this one
+    std::int64_t system_index = -1;  // walls: the wall system holding the wall
+    BoundingBox bbox;
+    double length = 0.0;  // walls: plan length
+    std::vector<std::uint64_t> akadaly_index;  // wall systems: the wall behind each edge
 };
 
 struct Reflector {

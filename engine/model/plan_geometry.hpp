@@ -1,0 +1,48 @@
+// Plan geometry shared by preparation, screening, reflections and the runs.
+// The 1e-9 tolerances and the tie-breaks are part of the engine's results.
+// Nothing here throws; none of it allocates except `covering_obstacles`
+// when it fills its output list.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "model/model.hpp"
+
+namespace velora {
+
+inline constexpr double plan_tolerance_m = 1e-9;
+
+EdgeLine make_edge_line(const Point& from, const Point& to);
+
+struct SegmentCrossing {
+    bool crosses = false;
+    Point point;
+};
+
+// Where segment A1-B1 (on `line1`) crosses segment A2-B2 (on `line2`). A
+// crossing computed exactly at (0, 0) counts as none: that is also what
+// parallel lines yield, and the two cannot be told apart.
+SegmentCrossing intersect_segments(const EdgeLine& line1, const EdgeLine& line2, const Point& a1,
+                                   const Point& b1, const Point& a2, const Point& b2);
+
+// Winding-number test over the ring's edges; a ring of zero area contains
+// no point.
+bool inside_ring(const Point& point, const std::vector<Point>& ring);
+
+// The greatest terrain level whose plateau holds the point strictly inside,
+// 0 outside every plateau.
+double terrain_height(const Model& model, const Point& point);
+
+// Whether a point at absolute `height_m` lies inside an obstacle (buildings,
+// terrain levels, wall systems; plain walls are passed over). With `covering`
+// every covering obstacle's position is listed; without it the search stops
+// at the first.
+bool covering_obstacles(const Model& model, const Point& point, double height_m,
+                        std::vector<std::size_t>* covering = nullptr);
+
+// A point inside the ring near its first corners, found without any search
+// grid; the last candidate when none is inside.
+Point interior_point(const std::vector<Point>& ring);
+
+}  // namespace velora

@@ -1,0 +1,274 @@
+#include "model/source_preparation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "console.hpp"
+#include "model/plan_geometry.hpp"
+#include "number_text.hpp"
+#include "propagation/directivity.hpp"
+#include "propagation/spectrum.hpp"
+#include "vl_error.hpp"
+#include "windows1250.hpp"
+
+namespace velora {
+using namespace literals;
+
+namespace {
+
+// Facade elements radiate from just outside the wall (to the right of the
+// side's direction, which is outside a counter-clockwise ring).
+constexpr double facade_offset_m = 0.1;
+// Cell size of an area source when neither it nor a grid gives one.
+constexpr double fallback_cell_m = 1.0;
+
+double db_of_ratio(double ratio) { return 10.0 * std::log10(ratio); }
+
+void refuse_if_too_many(const Source& source, double element_count) {
+    if (element_count <= max_elements_per_source) return;
+    std::string count_text = format_bound(element_count);
+    throw VLError(cat({"A(z) \"", source.id, "\" forrás "_w, count_text,
+                       " elemre bomlana, ami több a kezelhető "_w,
+                       format_bound(max_elements_per_source), " elemnél, kérem javítsa!"_w}));
+}
+
+// A fresh record with the parent's id and its running number.
+Source& append_element(Model& model, const Source& parent, std::size_t number) {
+    Source& element = model.sources.emplace_back();
+    element.id = parent.id + "@e" + std::to_string(number);
+    element.first_element = number == 1;
+    element.silent = parent.silent;
+    return element;
+}
+
+void mark_last_element(Model& model, std::size_t elements_made) {
+    if (elements_made > 0) model.sources.back().last_element = true;
+}
+
+void prepare_point(Model& model, Source& source) {
+    source.abs_z = terrain_height(model, source.position) + source.rel_height;
+    if (source.has_directivity) build_directivity_table(source);
+}
+
+// Returns false for a line of zero length, which is skipped with a notice.
+bool prepare_line(Model& model, Source& source, std::ostream& out) {
+    const Point p1 = source.end1;
+    const Point p2 = source.end2;
+    source.position = {(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
+    source.abs_z = terrain_height(model, source.position) + source.rel_height;
+
+    const double length_m = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    const double count = std::trunc((length_m + 0.5) / source.element_size);
+    if (count < 1.0) {
+        out << "Hibás adatbevitel: a(z) '"_w << source.id << "' vonalforrás hossza zérus!"_w;
+        end_line(out);
+        return false;
+    }
+    refuse_if_too_many(source, count);
+    const auto n = static_cast<std::size_t>(count);
+    model.sources.reserve(model.sources.size() + n);
+    const auto along = [&](double fraction) {
+        return Point{p1.x + fraction * (p2.x - p1.x), p1.y + fraction * (p2.y - p1.y)};
+    };
+    for (std::size_t i = 1; i <= n; ++i) {
+        Source& element = append_element(model, source, i);
+        element.kind = SourceKind::line_element;
+        element.end1 = along(static_cast<double>(i - 1) / static_cast<double>(n));
+        element.position = along((static_cast<double>(i) - 0.5) / static_cast<double>(n));
+        element.end2 = along(static_cast<double>(i) / static_cast<double>(n));
+        element.rel_height = source.rel_height;
+        element.abs_z = terrain_height(model, element.position) + element.rel_height;
+        element.lw = source.lw;
+        element.band_lw = source.band_lw;
+        element.has_bands = source.has_bands;
+        element.multi_reflection = source.multi_reflection;
+    }
+    mark_last_element(model, n);
+    return true;
+}
+
+void prepare_facade(Model& model, Source& source) {
+    const std::optional<std::size_t> building_position = model.obstacle_index.find(source.building_id);
+    if (!building_position) {
+        throw VLError(cat({"A(z) \"", source.id,
+                           "\" homlokzati forrásnál hibás épületazonosító lett megadva: \""_w,
+                           source.building_id, "\n"}));
+    }
+    if (*building_position >= model.obstacles.size()) {
+        throw VLError(cat({"BELSŐ HIBA: épület index túlcsordult a(z) \""_w, source.id, "\" forrásnál"_w}));
+    }
+    const Obstacle& building = model.obstacles[*building_position];
+    const std::uint64_t side = source.building_side;
+    const std::string side_text = std::to_string(side);
+    if (side > building.corner_count) {
+        throw VLError(cat({"A(z) \"", source.id, "\" homlokzati forrásnál a megadott \""_w,
+                           building.id, "\" épület "_w, side_text, ". oldala nem létezik.\n"_w}));
+    }
+    const Point from = building.corners[side - 1];
+    const Point to = building.corners[side];
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double side_length_m = std::hypot(dx, dy);
+    if (side_length_m == 0.0) {
+        throw VLError(cat({"A(z) \"", building.id, "\" épület "_w, side_text,
+                           ". oldalának hossza 0, "_w,
+                           "ami azt jelenti, hogy van egy felesleges sarokpont: "_w,
+                           std::to_string(side + 1), "\n"}));
+    }
+    const double ground_m = building.terrain_level;
+    source.abs_z = ground_m;
+
+    const double columns = std::ceil(source.facade_width);
+    const double rows = std::ceil(source.facade_height);
+    refuse_if_too_many(source, columns * rows);
+    const auto nw = static_cast<std::size_t>(columns);
+    const auto nh = static_cast<std::size_t>(rows);
+    // The last column and row take what is left of the width and height.
+    const auto part = [](double size_m, std::size_t index, std::size_t count) {
+        const double rest_m = size_m - std::floor(size_m);
+        return (index == count - 1 && rest_m > 0.0) ? rest_m : 1.0;
+    };
+
+    const bool band_mode = model.settings.band_mode;
+    if (band_mode && source.band_reduction.empty()) {
+        source.band_reduction.assign(31, source.reduction);
+    }
+    model.sources.reserve(model.sources.size() + nw * nh);
+    for (std::size_t i = 0; i < nw; ++i) {
+        const double width_m = part(source.facade_width, i, nw);
+        const double t = (source.facade_x + static_cast<double>(i) + width_m / 2.0) / side_length_m;
+        const Point position = {from.x + t * dx + facade_offset_m / side_length_m * dy,
+                                from.y + t * dy - facade_offset_m / side_length_m * dx};
+        for (std::size_t j = 0; j < nh; ++j) {
+            const double height_m = part(source.facade_height, j, nh);
+            Source& element = append_element(model, source, i * nh + j + 1);
+            element.kind = SourceKind::point;
+            element.position = position;
+            // The height above the building's ground, so the ground term sees
+            // a patch up the wall where it is.
+            element.rel_height = source.facade_y + static_cast<double>(j) + height_m / 2.0;
+            element.abs_z = ground_m + element.rel_height;
+            element.building_id = source.building_id;
+            element.building_side = source.building_side;
+            const double patch_db = db_of_ratio(width_m * height_m);
+            element.lw = patch_db + (source.lw - 6.0 - source.reduction) + 3.0;
+            if (band_mode) {
+                element.band_lw.resize(31);
+                for (std::size_t k = 0; k < 31; ++k) {
+                    element.band_lw[k] =
+                        patch_db + (source.band_lw[k] - 6.0 - source.band_reduction[k]) + 3.0;
+                }
+                element.has_bands = true;
+            }
+        }
+    }
+    mark_last_element(model, nw * nh);
+}
+
+void prepare_area(Model& model, Source& source, std::ostream& out) {
+    const std::vector<Point>& ring = source.corners;
+    const std::uint64_t m = source.corner_count;
+    BoundingBox box{ring[0].x, ring[0].x, ring[0].y, ring[0].y};
+    double lowest_m = std::numeric_limits<double>::infinity();
+    double highest_m = -std::numeric_limits<double>::infinity();
+    for (std::uint64_t i = 0; i < m; ++i) {
+        box.x_min = std::min(box.x_min, ring[i].x);
+        box.x_max = std::max(box.x_max, ring[i].x);
+        box.y_min = std::min(box.y_min, ring[i].y);
+        box.y_max = std::max(box.y_max, ring[i].y);
+        const double level_m = terrain_height(model, ring[i]);
+        lowest_m = std::min(lowest_m, level_m);
+        highest_m = std::max(highest_m, level_m);
+    }
+    source.abs_z = (lowest_m + highest_m) / 2.0 + source.rel_height;
+
+    double cell_x_m = source.element_size;
+    double cell_y_m = source.element_size;
+    if (source.element_size == 0.0) {
+        cell_x_m = model.grid.dx;
+        cell_y_m = model.grid.dy;
+    }
+    if (!(cell_x_m > 0.0 && cell_y_m > 0.0)) {
+        // Without a grid there is no spacing to borrow, and a zero cell would
+        // never finish covering the surface.
+        cell_x_m = cell_y_m = fallback_cell_m;
+        out << "FIGYELEM: a(z) "_w << source.id
+            << " vízszintes felületi forrásnak nincs elemmérete és receptorháló sincs megadva, "
+               "ezért 1 m-es cellákra bontom."_w;
+        end_line(out);
+    }
+    const double span_x_m = std::ceil(box.x_max - box.x_min) + 2.0;
+    const double span_y_m = std::ceil(box.y_max - box.y_min) + 2.0;
+    const double columns = std::ceil(span_x_m / cell_x_m);
+    const double rows = std::ceil(span_y_m / cell_y_m);
+    refuse_if_too_many(source, columns * rows);
+
+    const std::size_t first_element = model.sources.size();
+    std::size_t made = 0;
+    for (double row = 0; row * cell_y_m < span_y_m; ++row) {
+        for (double column = 0; column * cell_x_m < span_x_m; ++column) {
+            const Point candidate = {box.x_min - 1.0 + column * cell_x_m + cell_x_m / 2.0,
+                                     box.y_min - 1.0 + row * cell_y_m + cell_y_m / 2.0};
+            if (!inside_ring(candidate, ring)) continue;
+            const double z_m = terrain_height(model, candidate) + source.rel_height;
+            if (covering_obstacles(model, candidate, z_m)) continue;
+            Source& element = append_element(model, source, ++made);
+            element.kind = SourceKind::point;
+            element.position = candidate;
+            element.rel_height = source.rel_height;
+            element.abs_z = z_m;
+        }
+    }
+    if (made == 0) return;
+    const double share_db = -db_of_ratio(static_cast<double>(made)) + 3.0;
+    const bool band_mode = model.settings.band_mode;
+    for (std::size_t e = first_element; e < model.sources.size(); ++e) {
+        Source& element = model.sources[e];
+        element.lw = source.lw + share_db;
+        if (band_mode) {
+            element.band_lw.resize(31);
+            for (std::size_t k = 0; k < 31; ++k) element.band_lw[k] = source.band_lw[k] + share_db;
+            element.has_bands = true;
+        }
+    }
+    mark_last_element(model, made);
+}
+
+}  // namespace
+
+void prepare_source(Model& model, std::size_t position, std::ostream& out) {
+    Source source = model.sources[position];
+    source.silent = source.operating_ratio == 0.0f;
+    apply_operating_ratio(source);
+    if (model.settings.band_mode && source.band_lw.empty()) {
+        const Spectrum bands = spread_to_bands(source.lw);
+        source.band_lw.assign(bands.begin(), bands.end());
+        source.has_bands = true;
+    }
+    switch (source.kind) {
+        case SourceKind::point:
+            prepare_point(model, source);
+            break;
+        case SourceKind::line:
+            if (!prepare_line(model, source, out)) return;  // left as it was read
+            break;
+        case SourceKind::facade:
+            prepare_facade(model, source);
+            break;
+        case SourceKind::area:
+            prepare_area(model, source, out);
+            break;
+        case SourceKind::line_element:
+            break;
+    }
+    model.sources[position] = std::move(source);
+}
+
+void prepare_sources(Model& model, std::ostream& out) {
+    const std::size_t entered = model.sources.size();
+    for (std::size_t position = 0; position < entered; ++position) prepare_source(model, position, out);
+}
+
+}  // namespace velora

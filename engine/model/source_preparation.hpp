@@ -1,0 +1,26 @@
+// Turns every entered source into what the propagation calculation knows:
+// point sources and line elements with absolute heights, corrected and
+// spread levels and directivity tables. Throws VLError for a facade source
+// on a missing building side and for sources too large to split.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+
+#include "model/model.hpp"
+
+namespace velora {
+
+// The most elements one entered source may make: beyond it the elements
+// alone would take gigabytes, and the run would never end.
+inline constexpr double max_elements_per_source = 5'000'000;
+
+// Prepares `sources[position]` and appends its elements to `sources`.
+// Notices (a zero-length line source, an area source without cell size) go
+// to `out`.
+void prepare_source(Model& model, std::size_t position, std::ostream& out);
+
+// Every source entered in the input, in list order.
+void prepare_sources(Model& model, std::ostream& out);
+
+}  // namespace velora
