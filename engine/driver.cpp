@@ -57,6 +57,10 @@ void print_grid_banner(std::ostream& out) {
     end_line(out);
 }
 
+// Whether an interrupted grid run of the same input left backups to go on
+// from. Backups are not written yet, so every run starts afresh.
+bool resume_from_backups(const Model&, const RunOptions&, std::ostream&) { return false; }
+
 // Each reflector's extent and the absolute height of its surface.
 void prepare_reflectors(Model& model) {
     for (Reflector& reflector : model.reflectors) {
@@ -144,7 +148,11 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     InputSession session{model, counts, options, out, {}};
     parse_input(session, read_input_lines(options.input_path), options.input_path, false);
 
-    if (options.test_run) model.settings.calc_radius = test_run_radius_m;
+    if (options.test_run) {
+        model.settings.calc_radius = test_run_radius_m;
+    } else if (options.run_mode == RunMode::rech && !options.basic_print && !options.quiet()) {
+        state.resume = resume_from_backups(model, options, out);
+    }
 
     if (!options.quiet()) end_line(out);
 
