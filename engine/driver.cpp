@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <fstream>
 #include <iomanip>
 #include <limits>
 
@@ -13,6 +14,11 @@
 #include "model/obstacle_preparation.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/source_preparation.hpp"
+#include "paths.hpp"
+#include "propagation/attenuation.hpp"
+#include "propagation/detail_table.hpp"
+#include "runs/observation_point_run.hpp"
+#include "runs/result_files.hpp"
 #include "input/input_reader.hpp"
 #include "input/input_session.hpp"
 #include "model/model.hpp"
@@ -118,6 +124,29 @@ void settle_grid_centre(Model& model, const RunOptions& options, std::ostream& o
     end_line(out);
 }
 
+// The observation-point run with its detail table and result file.
+void run_vip(const Model& model, const RunOptions& options, std::ostream& out) {
+    std::ofstream csv;
+    std::ostream* detail = nullptr;
+    if (model.settings.csv_detail) {
+        const std::string csv_path = path_with_ext(options.input_path, ".csv");
+        csv.open(csv_path, std::ios::binary | std::ios::trunc);
+        if (csv) {
+            set_console_format(csv);
+            write_detail_header(csv, model.settings.band_mode);
+            detail = &csv;
+        } else {
+            out << "FIGYELEM: a(z) '"_w << csv_path
+                << "' részletes táblázat nem nyitható meg írásra, a részletes eredmények "
+                   "nem lesznek kiírva."_w;
+            end_line(out);
+        }
+    }
+    const std::vector<EnergyVector> results =
+        run_observation_points(model, options.debug_detail, out, detail);
+    write_observation_results(model, options, results, out);
+}
+
 RunMode parse_run_mode(const std::string& word) {
     if (word == "vip") return RunMode::vip;
     if (word == "rech") return RunMode::rech;
@@ -154,6 +183,7 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         state.resume = resume_from_backups(model, options, out);
     }
 
+    prepare_attenuation_tables(model);
     if (!options.quiet()) end_line(out);
 
     prepare_obstacles(model);
@@ -170,6 +200,9 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     if (options.basic_print) {
         print_grid_banner(out);
         return 0;
+    }
+    if (options.run_mode == RunMode::vip && !model.observation_points.empty()) {
+        run_vip(model, options, out);
     }
     return 0;
 }

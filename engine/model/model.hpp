@@ -202,6 +202,14 @@ private:
     std::unordered_map<std::string, std::size_t> positions_;
 };
 
+// Values derived once per run from the settings, read by every path.
+struct AttenuationTables {
+    double alpha_500 = 0.0;  // air absorption at 500 Hz, dB/m
+    std::vector<double> alpha_band;  // per band centre, band mode only
+    double w_500 = 0.0;  // ground parameter at 500 Hz
+    std::vector<double> w_band;  // per band centre, band mode with ground correction
+};
+
 struct Model {
     std::string project_name;
     std::vector<Source> sources;
@@ -214,6 +222,7 @@ struct Model {
     std::vector<ObservationPoint> observation_points;
     ReceptorGrid grid;
     CalcSettings settings;
+    AttenuationTables tables;
     std::uint64_t input_hash = 0;
 };
 

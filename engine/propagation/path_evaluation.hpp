@@ -1,0 +1,64 @@
+// What the evaluation of one source-receiver pair works with: the receiver,
+// the terms of one path, and the per-thread context.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "model/model.hpp"
+#include "propagation/screening.hpp"
+
+namespace velora {
+
+// An observation point or a grid receptor; grid receptors have no id.
+struct Receiver {
+    Point position;
+    double abs_height_m = 0.0;
+    double rel_height_m = 0.0;  // above its own ground, for the ground term
+    std::string_view id;
+};
+
+// The terms of one path, as the detail table prints them.
+struct PathTerms {
+    std::string_view source_name;
+    std::string_view receiver_name;
+    double frequency_hz = 500.0;
+    std::string_view reflector_id;
+    double reflector_absorption_db = 0.0;
+    double lw_db = 0.0;
+    double kir_db = 0.0;
+    double distance_m = 0.0;
+    double kd_db = 0.0;
+    double kl_500_db = 0.0;
+    double kl_db = 0.0;
+    double km_500_db = 0.0;
+    double km_db = 0.0;
+    double ke_500_db = 0.0;
+    double ke_db = 0.0;
+    double kn_500_db = 0.0;
+    double kn_db = 0.0;
+    double kr_tobb_db = 0.0;  // nothing in the calculation sets it
+    double level_db = 0.0;
+};
+
+// One per thread that evaluates pairs; the streams are set only by the
+// single-threaded observation-point run.
+struct EvaluationContext {
+    explicit EvaluationContext(const Model& evaluated_model) : model(evaluated_model) {}
+
+    const Model& model;
+    ScreeningContext screening;
+    bool debug_detail = false;
+    std::ostream* console = nullptr;  // per-path console lines
+    std::ostream* csv = nullptr;      // open detail table
+};
+
+// The pair under evaluation, as reflections see it.
+struct PairEvaluation {
+    EvaluationContext& context;
+    const Source& source;
+    const Receiver& receiver;
+    double speed_of_sound_m_s = 340.0;
+};
+
+}  // namespace velora

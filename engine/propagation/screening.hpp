@@ -1,0 +1,38 @@
+// Screening of one path by the obstacles between its ends: the attenuation
+// Ke at 500 Hz, and on request the vegetation term Kn at 500 Hz along the
+// path the sound takes. Nothing here throws; once a thread's context is warm
+// nothing allocates.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/model.hpp"
+#include "propagation/attenuation.hpp"
+
+namespace velora {
+
+// One per worker thread, reused for every call on it.
+struct ScreeningContext {
+    std::vector<VegetationCrossing> vegetation_crossings;
+};
+
+struct ScreeningRequest {
+    bool want_kn = false;
+    // Reflections keep the reflecting edge from screening its own reflection.
+    std::int64_t skip_obstacle = -1;
+    std::uint64_t skip_edge = 0;
+};
+
+struct ScreeningResult {
+    double ke_500_db = 0.0;
+    double kn_500_db = 0.0;  // 0 unless wanted and vegetation lies on the path
+};
+
+ScreeningResult screening(const Model& model, ScreeningContext& context, const PathPoint& source,
+                          const PathPoint& receiver, const ScreeningRequest& request);
+
+// Ke at a band centre from Ke at 500 Hz.
+double ke_at(double ke_500_db, double frequency_hz);
+
+}  // namespace velora

@@ -1,0 +1,19 @@
+// The "vip" run: levels at every observation point, reported source by
+// source on the console and, when asked for, in the detail table. Throws
+// VLError ("##14: Számítási hiba: ...") when a point cannot be calculated.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "model/model.hpp"
+#include "propagation/bands.hpp"
+
+namespace velora {
+
+// One energy vector per observation point, in input order. `csv` is the open
+// detail table or null.
+std::vector<EnergyVector> run_observation_points(const Model& model, bool debug_detail,
+                                                 std::ostream& out, std::ostream* csv);
+
+}  // namespace velora
