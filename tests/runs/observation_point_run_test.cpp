@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "support/read_input.hpp"
@@ -132,6 +133,25 @@ TEST(ObservationPointRun, DetailTableInBandMode) {
     // Without named-point console detail, the first source line follows the
     // point's header on its line.
     EXPECT_NE(run.result.out.find("V1\t(4,0m) : \tforrás: P1\tLp = "_w), std::string::npos);
+}
+
+TEST(ObservationPointRun, UnwritableFilesAreNeverSilent) {
+    TempDir dir;
+    const auto input = dir.write("site.inp", "ZPOF P1 0 0 4 100\r\nZVIP V1 100 0 4\r\nZCSV igen\r\n");
+    // Folders in the way of both files make them impossible to open.
+    std::filesystem::create_directory(dir.path() / "site.vdat");
+    std::filesystem::create_directory(dir.path() / "site.csv");
+    const auto result = run_velora4({input.string(), "vip"});
+    const std::string csv_path = (dir.path() / "site.csv").string();
+    const std::string vdat_path = (dir.path() / "site.vdat").string();
+    EXPECT_TRUE(has_line(result.out, "FIGYELEM: a(z) '" + csv_path +
+                                         "' részletes táblázat nem nyitható meg írásra, a "
+                                         "részletes eredmények nem lesznek kiírva."));
+    EXPECT_TRUE(result.out.ends_with(to_windows1250(
+        "STOP HIBA ##15: ##5: A(z) '" + vdat_path +
+        "' eredményfájl nem írható, az eredmény elveszne.  A program futása NEM folytatható. \n")))
+        << result.out;
+    EXPECT_EQ(result.exit_code, 3);
 }
 
 }  // namespace
