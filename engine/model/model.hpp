@@ -169,7 +169,7 @@ struct CalcSettings {
     double wind_speed = 0.0;
     bool air_absorption = false;
     bool air_params_given = false;
-    double temperature = 10.08142;  // gives 340 m/s, the default speed of sound
+    double temperature = 10.08142;  // with 70 % gives the tabulated 1.93 dB/km at 500 Hz
     double humidity = 70.0;
     double pressure = 1010.0;
     double c0 = 340.0;

@@ -30,14 +30,16 @@ AirState air_state(double temperature_c, double humidity_percent, double pressur
     const double relative_pressure = (pressure_hpa / 10.0) / reference_pressure_kpa;
     const double saturation_ratio =
         std::pow(10.0, 4.6151 - 6.8346 * std::pow(triple_point_k / temperature_k, 1.261));
-    return {temperature_k, relative_pressure, saturation_ratio / relative_pressure * humidity_percent};
+    return {temperature_k, relative_pressure,
+            saturation_ratio / relative_pressure * humidity_percent};
 }
 
 // c0 = 331.3·sqrt(T/273.15)·(1 + 0.0016·h); moist air carries sound a little
 // faster than dry air of the same temperature.
 double speed_of_sound_in_air(const CalcSettings& settings) {
     const AirState air = air_state(settings.temperature, settings.humidity, settings.pressure);
-    return 331.3 * std::sqrt(air.temperature_k / zero_kelvin_c) * (1.0 + 0.0016 * air.vapour_percent);
+    return 331.3 * std::sqrt(air.temperature_k / zero_kelvin_c) *
+           (1.0 + 0.0016 * air.vapour_percent);
 }
 
 }  // namespace
@@ -56,8 +58,8 @@ void prepare_attenuation_tables(Model& model) {
     if (settings.band_mode) {
         tables.alpha_band.reserve(band_count);
         for (const double f_hz : band_centres) {
-            tables.alpha_band.push_back(
-                air_alpha_db_per_m(f_hz, settings.temperature, settings.humidity, settings.pressure));
+            tables.alpha_band.push_back(air_alpha_db_per_m(f_hz, settings.temperature,
+                                                           settings.humidity, settings.pressure));
         }
     }
     if (settings.ground_correction) {
@@ -73,7 +75,8 @@ void prepare_attenuation_tables(Model& model) {
 
 // c = c0 + v·cos(θ - wind direction): sound travelling with the wind is
 // faster. A receiver on the source has no direction, so no wind share.
-double speed_of_sound_for(const CalcSettings& settings, const Point& source, const Point& receiver) {
+double speed_of_sound_for(const CalcSettings& settings, const Point& source,
+                          const Point& receiver) {
     const double plan_distance_m = std::hypot(receiver.x - source.x, receiver.y - source.y);
     if (!settings.wind_given || plan_distance_m < 1e-9) return settings.c0;
     const double bearing_deg = azimuth_deg(source, receiver);
@@ -103,7 +106,8 @@ double air_alpha_db_per_m(double frequency_hz, double temperature_c, double humi
     const double oxygen_hz = p * (24.0 + 40400.0 * h * (0.02 + h) / (0.391 + h));
     const double nitrogen_hz =
         p / std::sqrt(t) * (9.0 + 280.0 * h * std::exp(-4.17 * (1.0 / std::cbrt(t) - 1.0)));
-    const double oxygen = 0.01275 * std::exp(-2239.1 / air.temperature_k) / (oxygen_hz + f2 / oxygen_hz);
+    const double oxygen =
+        0.01275 * std::exp(-2239.1 / air.temperature_k) / (oxygen_hz + f2 / oxygen_hz);
     const double nitrogen =
         0.1068 * std::exp(-3352.0 / air.temperature_k) / (nitrogen_hz + f2 / nitrogen_hz);
     const double classical = 1.84e-11 / p * std::sqrt(t);
@@ -120,15 +124,16 @@ double ground_w(double frequency_hz, double ground_factor) {
     const double g26 = std::pow(ground_factor, 2.6);
     const double g13 = std::pow(ground_factor, 1.3);
     return 0.0185 * std::pow(frequency_hz, 2.5) * g26 /
-           (std::pow(frequency_hz, 1.5) * g26 + 1300.0 * std::pow(frequency_hz, 0.75) * g13 + 1.16e6);
+           (std::pow(frequency_hz, 1.5) * g26 + 1300.0 * std::pow(frequency_hz, 0.75) * g13 +
+            1.16e6);
 }
 
 double favourable_share(const Model& model, double bearing_deg) {
     // The test projects of the ground term run with a fixed share whatever
     // the wind.
     const std::string& name = model.project_name;
-    if (name == "talaj-cnossos-teszt" || name == "szel-meleg-teszt" || name == "szel-hatszel-teszt" ||
-        name == "szel-ellenszel-teszt") {
+    if (name == "talaj-cnossos-teszt" || name == "szel-meleg-teszt" ||
+        name == "szel-hatszel-teszt" || name == "szel-ellenszel-teszt") {
         return 0.3;
     }
     const CalcSettings& settings = model.settings;
@@ -184,14 +189,15 @@ double ground_km(double w, double frequency_hz, double ground_factor, const Grou
         // rays between raised end points; with both ends on the ground the
         // lift has nothing to be shared by, and the bound stays.
         if (height_sum_m >= 1e-9) {
-            const double lift_s_m = 2e-4 * std::pow(zs / height_sum_m, 2.0) * dp * dp / 2.0 +
-                                    0.006 * dp / height_sum_m;
-            const double lift_r_m = 2e-4 * std::pow(zr / height_sum_m, 2.0) * dp * dp / 2.0 +
-                                    0.006 * dp / height_sum_m;
+            const double lift_s_m =
+                2e-4 * std::pow(zs / height_sum_m, 2.0) * dp * dp / 2.0 + 0.006 * dp / height_sum_m;
+            const double lift_r_m =
+                2e-4 * std::pow(zr / height_sum_m, 2.0) * dp * dp / 2.0 + 0.006 * dp / height_sum_m;
             af = std::max(af_min, ground_effect_db(k, dp, cf, zs + lift_s_m, zr + lift_r_m));
         }
     }
-    return -10.0 * std::log10(p * std::pow(10.0, -af / 10.0) + (1.0 - p) * std::pow(10.0, -ah / 10.0));
+    return -10.0 *
+           std::log10(p * std::pow(10.0, -af / 10.0) + (1.0 - p) * std::pow(10.0, -ah / 10.0));
 }
 
 }  // namespace velora

@@ -55,9 +55,8 @@ double vegetation_length(const Model& model, const PathPoint& a, const PathPoint
                 path_line, block.edge_data[i], a.plan, b.plan, ring[i - 1], ring[i]);
             if (!crossing.crosses) continue;
             const double s_m = std::hypot(crossing.point.x - a.plan.x, crossing.point.y - a.plan.y);
-            insert_crossing(crossings,
-                            {s_m, terrain_height(model, crossing.point) + block.height,
-                             a.z_m + s_m / plan_length_m * (b.z_m - a.z_m)});
+            insert_crossing(crossings, {s_m, terrain_height(model, crossing.point) + block.height,
+                                        a.z_m + s_m / plan_length_m * (b.z_m - a.z_m)});
         }
         if (inside_ring(a.plan, ring)) {
             insert_crossing(crossings, {0.0, terrain_height(model, a.plan) + block.height, a.z_m});
