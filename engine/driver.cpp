@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "paths.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
+#include "runs/grid_run.hpp"
 #include "runs/observation_point_run.hpp"
 #include "runs/result_files.hpp"
 #include "input/input_reader.hpp"
@@ -35,8 +37,7 @@ namespace {
 constexpr double test_run_radius_m = 10000.0;
 
 struct RunState {
-    std::clock_t start_clock = 0;
-    std::int64_t grid_start_ns = 0;
+    GridTimers timers;
     bool summary_printed = false;
     bool resume = false;
 };
@@ -66,6 +67,14 @@ void print_grid_banner(std::ostream& out) {
 // Whether an interrupted grid run of the same input left backups to go on
 // from. Backups are not written yet, so every run starts afresh.
 bool resume_from_backups(const Model&, const RunOptions&, std::ostream&) { return false; }
+
+// A finished grid run needs its backups no longer; a file already gone is
+// no error.
+void delete_backups(const RunOptions& options) {
+    std::error_code ignored;
+    std::filesystem::remove(path_with_ext(options.input_path, ".bckd"), ignored);
+    std::filesystem::remove(path_with_ext(options.input_path, ".bdix"), ignored);
+}
 
 // Each reflector's extent and the absolute height of its surface.
 void prepare_reflectors(Model& model) {
@@ -201,7 +210,13 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         print_grid_banner(out);
         return 0;
     }
-    if (options.run_mode == RunMode::vip && !model.observation_points.empty()) {
+    if (options.run_mode == RunMode::rech && model.grid.receptor_count > 0) {
+        options.debug_detail = false;
+        state.timers.last_backup_ns = steady_now_ns();
+        const GridResults grid = zajmod_rechalo(model, options, state.timers, out);
+        write_grid_results(model, options, grid, out);
+        delete_backups(options);
+    } else if (options.run_mode == RunMode::vip && !model.observation_points.empty()) {
         run_vip(model, options, out);
     }
     return 0;
@@ -214,7 +229,9 @@ int main(const std::vector<std::string>& arguments, std::ostream& out) {
     end_line(out);
 
     RunState state;
-    state.start_clock = std::clock();
+    state.timers.process_start_clock = std::clock();
+    // Until a grid calculation starts, run times count from the process start.
+    state.timers.calculation_start_ns = steady_now_ns();
     set_console_format(out);
 
     Model model;
@@ -235,9 +252,8 @@ int main(const std::vector<std::string>& arguments, std::ostream& out) {
     if (exit_code != 0) return exit_code;
 
     if (options.test_run) {
-        const auto elapsed_s = (std::chrono::steady_clock::now().time_since_epoch().count() -
-                                state.grid_start_ns) / 1000000000;
-        out << static_cast<long long>(state.start_clock) << ':' << elapsed_s << ':'
+        const auto elapsed_s = (steady_now_ns() - state.timers.calculation_start_ns) / 1000000000;
+        out << static_cast<long long>(state.timers.process_start_clock) << ':' << elapsed_s << ':'
             << model.sources.size();
         end_line(out);
     }

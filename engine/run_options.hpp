@@ -19,6 +19,7 @@ struct RunOptions {
     int row_first = 0;
     int row_last = 0;
     int progress_rows = 40;
+    std::string row_range_text;  // the argument as given, part of the result file name
 
     bool quiet() const { return row_range_given; }
 };

@@ -41,13 +41,15 @@ struct PathTerms {
     double level_db = 0.0;
 };
 
-// One per thread that evaluates pairs; the streams are set only by the
+// What evaluations on one thread share; cheap to make, since the screening
+// work area belongs to the thread. The streams are set only by the
 // single-threaded observation-point run.
 struct EvaluationContext {
-    explicit EvaluationContext(const Model& evaluated_model) : model(evaluated_model) {}
+    explicit EvaluationContext(const Model& evaluated_model)
+        : model(evaluated_model), screening(thread_screening_context()) {}
 
     const Model& model;
-    ScreeningContext screening;
+    ScreeningContext& screening;
     bool debug_detail = false;
     std::ostream* console = nullptr;  // per-path console lines
     std::ostream* csv = nullptr;      // open detail table

@@ -12,6 +12,11 @@ const double grazing_ke_db = 10.0 * std::log10(3.0);
 
 }  // namespace
 
+ScreeningContext& thread_screening_context() {
+    thread_local ScreeningContext context;
+    return context;
+}
+
 ScreeningResult screening(const Model& model, ScreeningContext& context, const PathPoint& source,
                           const PathPoint& receiver, const ScreeningRequest& request) {
     ScreeningResult result;

@@ -17,6 +17,9 @@ struct ScreeningContext {
     std::vector<VegetationCrossing> vegetation_crossings;
 };
 
+// The calling thread's context, made on its first use.
+ScreeningContext& thread_screening_context();
+
 struct ScreeningRequest {
     bool want_kn = false;
     // Reflections keep the reflecting edge from screening its own reflection.

@@ -20,6 +20,19 @@ namespace {
     throw VLError(cat({tag, "A(z) '", path, "' eredményfájl nem írható, az eredmény elveszne."_w}));
 }
 
+std::ofstream open_result_file(std::string_view tag, const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) fail_result_file(tag, path);
+    file.imbue(std::locale::classic());
+    file << std::fixed;
+    return file;
+}
+
+void close_result_file(std::ofstream& file, std::string_view tag, const std::string& path) {
+    file.close();
+    if (file.fail()) fail_result_file(tag, path);
+}
+
 }  // namespace
 
 void print_result_heading(const RunOptions& options, std::ostream& out) {
@@ -38,10 +51,7 @@ void write_observation_results(const Model& model, const RunOptions& options,
     out << file_name_part(path);
     end_line(out);
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) fail_result_file("##5: ", path);
-    file.imbue(std::locale::classic());
-    file << std::fixed;
+    std::ofstream file = open_result_file("##5: ", path);
     for (std::size_t i = 0; i < model.observation_points.size(); ++i) {
         const ObservationPoint& point = model.observation_points[i];
         const EnergyVector& energy = results[i];
@@ -58,13 +68,60 @@ void write_observation_results(const Model& model, const RunOptions& options,
         }
         file << file_line_end;
     }
-    file.close();
-    if (file.fail()) fail_result_file("##5: ", path);
+    close_result_file(file, "##5: ", path);
 
     if (model.settings.csv_detail) {
         out << file_name_part(path_with_ext(options.input_path, ".csv"));
         end_line(out);
     }
+    end_line(out);
+}
+
+}  // namespace velora
+
+namespace velora {
+
+void write_grid_results(const Model& model, const RunOptions& options, const GridResults& grid,
+                        std::ostream& out) {
+    const bool quiet = options.quiet();
+    print_result_heading(options, out);
+    const std::string dat_path = path_with_ext(
+        options.input_path, quiet ? "_" + options.row_range_text + ".dat" : std::string(".dat"));
+    if (!quiet) out << file_name_part(dat_path) << "\t\t |";
+
+    const ReceptorGrid& layout = model.grid;
+    const double factor = model.settings.coord_factor > 0.0 ? model.settings.coord_factor : 1.0;
+    // About ten marks over the file; at least one point between two marks.
+    const std::uint64_t mark_every = std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(std::llround(static_cast<double>(layout.columns * layout.rows) / 10.0)));
+    std::ofstream file = open_result_file("##6: ", dat_path);
+    for (std::size_t i = 0; i < grid.points.size(); ++i) {
+        const ReceptorPoint& point = grid.points[i];
+        file << std::setprecision(2) << factor * point.position.x << '\t'
+             << factor * point.position.y << '\t' << std::setprecision(3) << std::setw(9)
+             << std::setfill('0') << std::max(0.0, grid.level_db(i)) << std::setfill(' ')
+             << file_line_end;
+        if ((i + 1) % layout.columns == 0) file << file_line_end;
+        if (!quiet && (i + 1) % mark_every == 0) out << '>';
+    }
+    close_result_file(file, "##6: ", dat_path);
+    if (quiet) return;
+
+    out << '|';
+    end_line(out);
+    const std::string mxc_path = path_with_ext(options.input_path, ".mxc");
+    out << file_name_part(mxc_path);
+    end_line(out);
+    // The bounds are the centres of the outermost receptors, in model
+    // coordinates: the contouring works unscaled.
+    const double x_min = layout.centre.x - static_cast<double>(layout.x_extent) / 2.0;
+    const double y_max = layout.centre.y + static_cast<double>(layout.y_extent) / 2.0;
+    std::ofstream mxc = open_result_file("##7: ", mxc_path);
+    mxc << std::setprecision(3) << grid.max_level_db << file_line_end << x_min << file_line_end
+        << x_min + static_cast<double>(layout.columns - 1) * layout.dx << file_line_end
+        << y_max - static_cast<double>(layout.rows - 1) * layout.dy << file_line_end << y_max
+        << file_line_end;
+    close_result_file(mxc, "##7: ", mxc_path);
     end_line(out);
 }
 

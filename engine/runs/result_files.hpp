@@ -10,12 +10,19 @@
 #include "model/model.hpp"
 #include "propagation/bands.hpp"
 #include "run_options.hpp"
+#include "runs/grid_run.hpp"
 
 namespace velora {
 
 // ".vdat": one line per observation point.
 void write_observation_results(const Model& model, const RunOptions& options,
                                const std::vector<EnergyVector>& results, std::ostream& out);
+
+// ".dat" (levels in grid blocks for the contouring) and ".mxc" (maximum and
+// grid bounds); a row-limited run writes only its own "_a-b.dat". Throws
+// "##6: " and "##7: " errors.
+void write_grid_results(const Model& model, const RunOptions& options, const GridResults& grid,
+                        std::ostream& out);
 
 // "EREDMÉNYEK FÁJLBA ÍRÁSA" and its rule, unless the run is quiet.
 void print_result_heading(const RunOptions& options, std::ostream& out);

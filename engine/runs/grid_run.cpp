@@ -1,0 +1,272 @@
+#include "runs/grid_run.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <iomanip>
+
+#include "console.hpp"
+#include "model/plan_geometry.hpp"
+#include "number_text.hpp"
+#include "propagation/evaluate_pair.hpp"
+#include "runs/task_thread_pool.hpp"
+#include "vl_error.hpp"
+#include "windows1250.hpp"
+
+namespace velora {
+using namespace literals;
+
+namespace {
+
+// Receptor records beyond this would crowd out everything else in memory.
+constexpr double max_receptor_bytes = 8.0 * 1024 * 1024 * 1024;
+// The runtime test measures for this long and scales up to the whole grid.
+constexpr std::int64_t test_run_seconds = 14;
+constexpr double test_run_scale = 15.0;
+
+struct TestCounters {
+    std::atomic<std::uint64_t> inside{0};
+    std::atomic<std::uint64_t> evaluations{0};
+};
+
+// Parents are represented by their elements; a source that never runs, or
+// has no level at all, radiates nothing.
+bool is_evaluated(const Source& source) {
+    if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
+        source.kind == SourceKind::area) {
+        return false;
+    }
+    if (source.silent) return false;
+    return !(source.lw == 0.0 && !source.has_bands);
+}
+
+std::string ruler_text() {
+    std::string ruler = " |";
+    for (int i = 1; i <= 39; ++i) ruler += (i % 10 == 0) ? '\'' : ' ';
+    return ruler + "|";
+}
+
+void fill_receptor_heights(const Model& model, GridResults& grid, ChunkRange range) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        ReceptorPoint& point = grid.points[i];
+        if (point.done) continue;
+        point.abs_height = terrain_height(model, point.position) + model.grid.receptor_height;
+    }
+}
+
+struct ChunkJob {
+    const Model& model;
+    const RunOptions& options;
+    GridResults& grid;
+    TestCounters counters;
+    std::int64_t calculation_start_ns = 0;
+};
+
+void compute_receptor_chunk(ChunkJob& job, ChunkRange range) {
+    const Model& model = job.model;
+    const bool test_run = job.options.test_run;
+    EvaluationContext context(model);
+    EnergyVector sum;
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        ReceptorPoint& point = job.grid.points[i];
+        if (test_run && model.settings.terrain_present) {
+            point.abs_height = terrain_height(model, point.position) + model.grid.receptor_height;
+        }
+        if (point.done) continue;
+        if (covering_obstacles(model, point.position, point.abs_height)) {
+            if (test_run) ++job.counters.inside;
+            continue;
+        }
+        // Every receptor stands at the grid's height above its own ground.
+        const Receiver receiver{point.position, point.abs_height, model.grid.receptor_height, {}};
+        sum = zero_energy(model.settings.band_mode);
+        for (const Source& source : model.sources) {
+            if (test_run && (steady_now_ns() - job.calculation_start_ns) / 1000000000 > test_run_seconds) {
+                return;
+            }
+            if (!is_evaluated(source)) continue;
+            sum += evaluate_pair(context, source, receiver);
+            if (test_run) ++job.counters.evaluations;
+        }
+        double* slots = &job.grid.slots[i * job.grid.slot_count];
+        slots[0] = level_of(sum.slots[0]);
+        for (std::size_t k = 1; k < job.grid.slot_count; ++k) slots[k] = sum.slots[k];
+        point.done = true;
+    }
+}
+
+[[noreturn]] void finish_runtime_test(const Model& model, const TestCounters& counters,
+                                      std::clock_t setup_ticks, std::ostream& out) {
+    const std::uint64_t receptors = model.grid.columns * model.grid.rows;
+    const std::uint64_t outside = receptors - std::min(receptors, counters.inside.load());
+    const std::uint64_t sources = model.sources.size();
+    const std::uint64_t evaluations = counters.evaluations.load();
+    const double pair_count = static_cast<double>(outside) * static_cast<double>(sources);
+    const double estimate_s =
+        evaluations == 0 ? 0.0
+                         : std::trunc(pair_count / static_cast<double>(evaluations) * test_run_scale);
+    end_line(out);
+    out << std::fixed;
+    if (estimate_s > 3600.0) {
+        out << std::setprecision(2) << estimate_s / 3600.0 << " óra"_w;
+    } else {
+        out << std::setprecision(1) << estimate_s / 60.0 << " perc";
+    }
+    end_line(out);
+    out << std::setprecision(0) << "15";
+    end_line(out);
+    out << evaluations;
+    end_line(out);
+    out << outside * sources;
+    end_line(out);
+    out << static_cast<long long>(setup_ticks) << ':' << format_bound(estimate_s) << ':' << sources;
+    end_line(out);
+    throw ProcessExit{0};
+}
+
+}  // namespace
+
+std::int64_t steady_now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::uint64_t max_receptors_in_memory(bool band_mode) {
+    const double slot_count = band_mode ? 32.0 : 1.0;
+    return static_cast<std::uint64_t>(max_receptor_bytes /
+                                      (sizeof(ReceptorPoint) + slot_count * sizeof(double)));
+}
+
+ChunkRange chunk_range(std::size_t points, std::size_t chunks, std::size_t k) {
+    const std::size_t size = points / chunks;
+    const std::size_t remainder = points % chunks;
+    ChunkRange range{k * size + std::min(k, remainder), (k + 1) * size + std::min(k + 1, remainder)};
+    if (k + 1 == chunks) range.end = points;
+    return range;
+}
+
+std::size_t grid_task_count(std::size_t points, std::size_t progress_rows, std::size_t threads,
+                            bool test_run) {
+    const std::size_t wanted = test_run ? 1 : std::max(progress_rows, threads * threads);
+    return std::min(wanted, points);
+}
+
+GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
+                           std::ostream& out) {
+    const ReceptorGrid& grid = model.grid;
+    const bool quiet = options.quiet();
+    if (options.test_run || quiet || options.worker_count == 0) options.worker_count = 1;
+    const unsigned threads = options.worker_count;
+
+    GridResults results;
+    results.slot_count = model.settings.band_mode ? 32 : 1;
+    const std::uint64_t first_row = quiet ? static_cast<std::uint64_t>(options.row_first) : 0;
+    results.rows = quiet ? static_cast<std::uint64_t>(options.row_last - options.row_first) + 1
+                         : grid.rows;
+    const std::uint64_t count = grid.receptor_count;
+    if (count > max_receptors_in_memory(model.settings.band_mode)) {
+        throw VLError(cat({"A receptorháló "_w, std::to_string(count),
+                           " pontja nem fér el a memóriában (egy futásban legfeljebb "_w,
+                           std::to_string(max_receptors_in_memory(model.settings.band_mode)),
+                           " pont számolható), kérem javítsa!"_w}));
+    }
+
+    // Declared before the pool: the pool is destroyed first, so no task can
+    // outlive what it works on, also when an error leaves early.
+    ChunkJob job{model, options, results, {}, 0};
+    TTP::task_thread_pool pool(threads);
+    if (!quiet) {
+        end_line(out);
+        out << "     ZAJSZÁMÍTÁS RECEPTORHÁLÓRA ("_w << threads << " szálon)"_w;
+        end_line(out);
+        out << "------------------------------------------------";
+        end_line(out);
+        out << "\t\t\t" << ruler_text();
+        end_line(out);
+    }
+
+    // Row r of the whole grid lies at centre.y + y_extent / 2 - r·dy.
+    const double x_start = grid.centre.x - static_cast<double>(grid.x_extent) / 2.0;
+    const double y_top = grid.centre.y + static_cast<double>(grid.y_extent) / 2.0;
+    results.points.resize(count);
+    results.slots.assign(count * results.slot_count, 0.0);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t row = first_row + i / grid.columns;
+        const std::uint64_t column = i % grid.columns;
+        results.points[i].position = {x_start + static_cast<double>(column) * grid.dx,
+                                      y_top - static_cast<double>(row) * grid.dy};
+        results.points[i].abs_height = grid.receptor_height;
+    }
+
+    return with_error_tag("##13:  ", [&]() -> GridResults {
+        if (model.settings.terrain_present && !options.test_run && count > 0) {
+            const std::size_t chunks = std::min<std::size_t>(threads, count);
+            for (std::size_t k = 0; k < chunks; ++k) {
+                pool.submit([&, range = chunk_range(count, chunks, k)] {
+                    fill_receptor_heights(model, results, range);
+                });
+            }
+            pool.wait_until_idle();
+        }
+
+        const std::clock_t setup_ticks = std::clock() - timers.process_start_clock;
+        timers.calculation_start_ns = steady_now_ns();
+        job.calculation_start_ns = timers.calculation_start_ns;
+        if (!quiet) {
+            out << "\treceptorháló\t |"_w;
+            out.flush();
+        }
+
+        const std::size_t tasks = grid_task_count(count, static_cast<std::size_t>(options.progress_rows),
+                                                  threads, options.test_run);
+        std::vector<std::future<void>> futures;
+        futures.reserve(tasks);
+        for (std::size_t k = 0; k < tasks; ++k) {
+            futures.push_back(pool.submit(
+                [&job, range = chunk_range(count, tasks, k)] { compute_receptor_chunk(job, range); }));
+        }
+
+        if (options.test_run) {
+            if (!futures.empty()) futures.front().get();
+            finish_runtime_test(model, job.counters, setup_ticks, out);
+        }
+
+        long marks = 1;
+        for (std::size_t finished = 0; finished < futures.size();) {
+            futures[finished].get();
+            ++finished;
+            const long due = std::lround(static_cast<double>(finished) / static_cast<double>(tasks) *
+                                         options.progress_rows);
+            for (; marks < due; ++marks) {
+                if (!quiet) {
+                    out << '>';
+                    out.flush();
+                } else {
+                    out << std::fixed << std::setprecision(0)
+                        << static_cast<double>(marks) / options.progress_rows * 100.0;
+                    end_line(out);
+                }
+            }
+            // Backups of the points done so far are taken here.
+        }
+        pool.wait_until_idle();
+
+        for (std::size_t i = 0; i < count; ++i) {
+            results.max_level_db = std::max(results.max_level_db, results.level_db(i));
+        }
+        if (!quiet) {
+            out << "|\tmax. dB = " << std::setprecision(1) << results.max_level_db << " dB";
+            end_line(out);
+            end_line(out);
+        } else {
+            out << "100";
+            end_line(out);
+        }
+        return std::move(results);
+    });
+}
+
+}  // namespace velora
