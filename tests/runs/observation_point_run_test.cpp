@@ -93,7 +93,9 @@ TEST(ObservationPointRun, DetailTableInSingleNumberMode) {
     const auto lines = lines_of(run.csv);
     ASSERT_EQ(lines.size(), 7u);
     for (const std::string& line : lines) {
-        if (line != ";") EXPECT_EQ(cells_of(line), 15u) << line;
+        if (line != ";") {
+            EXPECT_EQ(cells_of(line), 15u) << line;
+        }
     }
     EXPECT_EQ(lines[1], "V1;P1;500,00;;0,00;100,00;0,00;100,00;-51,00;-0,00;-0,00;-0,00;-0,00;0,00;49,00;");
     EXPECT_EQ(lines[2], "V1;P1;;;;;;;;;;;;'P1:';49,0;");
