@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -18,6 +20,8 @@
 #include "paths.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
+#include "input/number_parsing.hpp"
+#include "runs/backup.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/observation_point_run.hpp"
 #include "runs/result_files.hpp"
@@ -65,8 +69,48 @@ void print_grid_banner(std::ostream& out) {
 }
 
 // Whether an interrupted grid run of the same input left backups to go on
-// from. Backups are not written yet, so every run starts afresh.
-bool resume_from_backups(const Model&, const RunOptions&, std::ostream&) { return false; }
+// from. Only a pair of files whose index carries this input's hash counts.
+bool resume_from_backups(const Model& model, const RunOptions& options, std::ostream& out) {
+    const std::string data_path = path_with_ext(options.input_path, ".bckd");
+    const std::string index_path = path_with_ext(options.input_path, ".bdix");
+    if (!std::ifstream(data_path, std::ios::binary) || !std::ifstream(index_path, std::ios::binary)) {
+        return false;
+    }
+    BackupIndex index;
+    if (!read_backup_index(index_path, index, out)) return false;
+    end_line(out);
+    if (index.input_hash == model.input_hash) {
+        out << "Félbemaradt számítás, automatikus backup fájl létezik: "_w
+            << file_name_part(options.input_path);
+        end_line(out);
+        end_line(out);
+        return true;
+    }
+    out << "Félbemaradt egy számítás, de a bemeneti fájl azóta megváltozott,"_w;
+    end_line(out);
+    out << " így a részeredmények nem lesznek figyelembe véve!"_w;
+    end_line(out);
+    end_line(out);
+    return false;
+}
+
+// Backups of a whole grid run, at the input's interval. VELORA_BACKUP_SECONDS
+// sets the interval in seconds instead, for those who want them more often.
+GridBackups plan_backups(const Model& model, const RunOptions& options, bool resume) {
+    GridBackups backups;
+    backups.enabled = !options.quiet() && !options.test_run;
+    backups.resume = resume;
+    backups.data_path = path_with_ext(options.input_path, ".bckd");
+    backups.index_path = path_with_ext(options.input_path, ".bdix");
+    backups.input_hash = model.input_hash;
+    backups.interval_ns = static_cast<std::int64_t>(model.settings.save_interval) * 60'000'000'000;
+    if (const char* seconds = std::getenv("VELORA_BACKUP_SECONDS")) {
+        if (const std::optional<std::int32_t> value = parse_integer(seconds); value && *value >= 0) {
+            backups.interval_ns = static_cast<std::int64_t>(*value) * 1'000'000'000;
+        }
+    }
+    return backups;
+}
 
 // A finished grid run needs its backups no longer; a file already gone is
 // no error.
@@ -213,9 +257,12 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     if (options.run_mode == RunMode::rech && model.grid.receptor_count > 0) {
         options.debug_detail = false;
         state.timers.last_backup_ns = steady_now_ns();
-        const GridResults grid = zajmod_rechalo(model, options, state.timers, out);
+        const GridBackups backups = plan_backups(model, options, state.resume);
+        const GridResults grid = zajmod_rechalo(model, options, state.timers, backups, out);
         write_grid_results(model, options, grid, out);
-        delete_backups(options);
+        // A row-limited run owns no backups: those beside it belong to a
+        // whole run of the same input.
+        if (!options.quiet()) delete_backups(options);
     } else if (options.run_mode == RunMode::vip && !model.observation_points.empty()) {
         run_vip(model, options, out);
     }

@@ -98,7 +98,9 @@ void execute_line(InputSession& session, const InputFile& file, std::string_view
                            session.quiet() ? nullptr : &session.out);
         CommandLine command{session, file, name, fields};
         handler(command);
-        if (!file.included && name != "ZINC") session.hash_text.append(line);
+        // Included lines count too: a resumed run must not mix results of
+        // two different sets of buildings.
+        if (name != "ZINC") session.hash_text.append(line);
     } catch (const std::exception& error) {
         throw VLError(cat({"##bemenet  parancs=", name, " : ", error.what()}));
     }

@@ -27,7 +27,8 @@ struct InputSession {
     InputCounts& counts;
     const RunOptions& options;
     std::ostream& out;
-    // Trimmed executed lines of the main file, the input of input_hash.
+    // Trimmed executed lines of the main file and its includes, in the order
+    // they ran: the input of input_hash.
     std::string hash_text;
 
     bool quiet() const { return options.quiet(); }

@@ -11,6 +11,7 @@
 #include "model/plan_geometry.hpp"
 #include "number_text.hpp"
 #include "propagation/evaluate_pair.hpp"
+#include "runs/backup.hpp"
 #include "runs/task_thread_pool.hpp"
 #include "vl_error.hpp"
 #include "windows1250.hpp"
@@ -155,7 +156,7 @@ std::size_t grid_task_count(std::size_t points, std::size_t progress_rows, std::
 }
 
 GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
-                           std::ostream& out) {
+                           const GridBackups& backups, std::ostream& out) {
     const ReceptorGrid& grid = model.grid;
     const bool quiet = options.quiet();
     if (options.test_run || quiet || options.worker_count == 0) options.worker_count = 1;
@@ -199,6 +200,13 @@ GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& 
         results.points[i].position = {x_start + static_cast<double>(column) * grid.dx,
                                       y_top - static_cast<double>(row) * grid.dy};
         results.points[i].abs_height = grid.receptor_height;
+    }
+
+    // Points restored from a backup are final from the start; the others
+    // become final as their tasks are waited for.
+    std::vector<bool> restored(count, false);
+    if (backups.resume && read_backup_data(backups.data_path, results, out)) {
+        for (std::uint64_t i = 0; i < count; ++i) restored[i] = results.points[i].done;
     }
 
     return with_error_tag("##13:  ", [&]() -> GridResults {
@@ -250,7 +258,12 @@ GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& 
                     end_line(out);
                 }
             }
-            // Backups of the points done so far are taken here.
+            if (backups.enabled && steady_now_ns() - timers.last_backup_ns >= backups.interval_ns) {
+                const std::size_t final_points = chunk_range(count, tasks, finished - 1).end;
+                write_backup_data(backups.data_path, results, final_points, restored);
+                write_backup_index(backups.index_path, {threads, steady_now_ns(), backups.input_hash});
+                timers.last_backup_ns = steady_now_ns();
+            }
         }
         pool.wait_until_idle();
 

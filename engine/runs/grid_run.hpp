@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "model/model.hpp"
@@ -39,6 +40,17 @@ struct GridTimers {
     std::int64_t last_backup_ns = 0;        // steady clock
 };
 
+// Where and how often the run saves its state, and whether it goes on from
+// an earlier backup.
+struct GridBackups {
+    bool enabled = false;  // never in row-limited runs or the runtime test
+    bool resume = false;
+    std::string data_path;
+    std::string index_path;
+    std::uint64_t input_hash = 0;
+    std::int64_t interval_ns = 0;
+};
+
 // The largest number of receptors one run may hold in memory.
 std::uint64_t max_receptors_in_memory(bool band_mode);
 
@@ -56,7 +68,7 @@ std::size_t grid_task_count(std::size_t points, std::size_t progress_rows, std::
                             bool test_run);
 
 GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
-                           std::ostream& out);
+                           const GridBackups& backups, std::ostream& out);
 
 std::int64_t steady_now_ns();
 

@@ -215,10 +215,14 @@ TEST(FileCommands, IncludedFilesJoinTheModel) {
     EXPECT_EQ(read.echo.find("ZINC -> inc.inp\ninc.inp FÁJL FELDOLGOZÁSA\n-----------------------------------------\nZINC"),
               std::string::npos);
 
-    // Editing an included file leaves the main file's hash alone.
+    // Editing an included file changes the hash, so no backup of the old
+    // buildings is resumed.
     const auto edited = read_input_text("ZPOF P1 0 0 1 90\nZINC inc.inp\n" + observation, RunMode::vip,
-                                        "ZEPT E1 11 3 0 0 10 0 10 10\n");
-    EXPECT_EQ(edited.model.input_hash, read.model.input_hash);
+                                        "ZINC inc.inp\nZEPT E1 11 3 0 0 10 0 10 10\nZPFI P1 45 0:0\n");
+    EXPECT_NE(edited.model.input_hash, read.model.input_hash);
+    const auto same = read_input_text("ZPOF P1 0 0 1 90\nZINC inc.inp\n" + observation, RunMode::vip,
+                                      "# megjegyzés\nZEPT E1 10 3 0 0 10 0 10 10\nZPFI P1 45 0:0\n");
+    EXPECT_EQ(same.model.input_hash, read.model.input_hash);
 }
 
 TEST(ReadinessCheck, MissingBasicData) {

@@ -1,6 +1,7 @@
 #include "support/run_program.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,40 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 
 ProgramResult run_velora4(const std::vector<std::string>& arguments, const fs::path& working_dir) {
     return run_program(VELORA4_PROGRAM, arguments, working_dir);
+}
+
+RunningProgram start_velora4(const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& environment) {
+    std::vector<std::string> argv_text{VELORA4_PROGRAM};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argv_text) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd < 0) _exit(127);
+        dup2(null_fd, 0);
+        dup2(null_fd, 1);
+        dup2(null_fd, 2);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        execv(argv_text[0].c_str(), argv.data());
+        _exit(127);
+    }
+    return RunningProgram{child};
+}
+
+void kill_program(RunningProgram& program) {
+    kill(program.pid, SIGKILL);
+    wait_program(program);
+}
+
+int wait_program(RunningProgram& program) {
+    int status = 0;
+    waitpid(program.pid, &status, 0);
+    program.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TempDir::TempDir() {

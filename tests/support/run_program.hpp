@@ -21,6 +21,17 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 ProgramResult run_velora4(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_dir = {});
 
+// A child started without waiting for it; its output goes to /dev/null.
+struct RunningProgram {
+    int pid = -1;
+};
+RunningProgram start_velora4(const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& environment = {});
+// Kills the child at once (SIGKILL) and reaps it.
+void kill_program(RunningProgram& program);
+// Waits for the child; its exit code, or 128 + the signal that ended it.
+int wait_program(RunningProgram& program);
+
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
 public:
