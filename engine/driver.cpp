@@ -22,6 +22,7 @@
 #include "propagation/detail_table.hpp"
 #include "input/number_parsing.hpp"
 #include "runs/backup.hpp"
+#include "runs/barrier_loads.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/observation_point_run.hpp"
 #include "runs/result_files.hpp"
@@ -249,6 +250,7 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         state.summary_printed = true;
     }
     settle_grid_centre(model, options, out);
+    if (model.settings.barrier_loads) report_barrier_loads(model, options, out);
 
     if (options.basic_print) {
         print_grid_banner(out);
