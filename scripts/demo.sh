@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the programs and runs the engine on the
-# bundled example site, then says where the results are.
+# Installs what is missing, builds the programs and runs the whole road of a
+# noise map on the bundled example site, as the workbench runs it: the engine
+# at the observation points and on the grid, the gnuplot script, gnuplot's
+# contour table, the converter's two DXF drawings; then renders the map as a
+# PNG picture and says where the results are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
@@ -15,14 +18,43 @@ out="$root/build/demo"
 mkdir -p "$out"
 cp "$root/examples/gyor-ipartelep.inp" "$root/examples/gyor-ipartelep-epuletek.inp" "$out/"
 input="$out/gyor-ipartelep.inp"
+stem="$out/gyor-ipartelep"
+
+# Contour levels as the workbench's three boxes give them: first, step, last.
+first=30 step=5 last=90
+
+# The programs print Windows-1250 text; the terminal wants UTF-8.
+show_step() {
+  echo
+  echo "== $*"
+  set +e
+  "$@" | iconv -f WINDOWS-1250 -t UTF-8
+  local status=${PIPESTATUS[0]}
+  set -e
+  echo
+  echo "Kilépési kód: $status"
+  return "$status"
+}
+
+show_step "$build/engine/velora4" "$input" vip || true
+show_step "$build/engine/velora4" "$input" rech
 
 echo
-echo "== velora4 $input vip"
-set +e
-"$build/engine/velora4" "$input" vip | iconv -f WINDOWS-1250 -t UTF-8
-status=${PIPESTATUS[0]}
-set -e
+echo "== gnuplot $stem.plt"
+echo "Kontúrozás:     kezdő=${first}dB  lépésköz=${step}dB  záró=${last}dB"
+"$root/scripts/gnuplot-script.sh" "$input" "$first" "$step" "$last"
+(cd "$out" && gnuplot "$stem.plt")
+echo "eredményfájl: $stem.ktr"
+
+show_step "$build/isodxf/isodxf" "$input" "$stem.ktr" dB
+
 echo
-echo "Kilépési kód: $status"
+echo "== zajtérkép"
+"$root/scripts/noise-map.sh" "$input" "$stem-zajterkep.png"
+echo "$stem-zajterkep.png"
+
+echo
 echo "Az eredmények helye: $out"
-ls -l "$out"
+for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png; do
+  ls -l "$stem$suffix"
+done

@@ -6,6 +6,7 @@ set -euo pipefail
 velora_packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev googletest
+  gnuplot-nox python3-ezdxf
 )
 
 ensure_packages() {
