@@ -37,7 +37,7 @@ TEST(IsodxfCommandLine, WrongArgumentCountsPrintUsageAndWriteNothing) {
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, c.expected_out);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"site.inp", "site.ktr"}));
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"site.inp", "site.ktr"}));
     }
 }
 
@@ -76,14 +76,14 @@ TEST(IsodxfCommandLine, ChecksRefuseBeforeAnythingIsWritten) {
             dir.write(cp1250(name), "1 2 3\n\n");
         }
         std::filesystem::create_directory(dir.path() / "mappa.inp");
-        const std::vector<std::string> before = dir.entries();
+        const std::vector<std::string> before = entries(dir.path());
         std::vector<std::string> arguments;
         for (const std::string& argument : c.arguments) arguments.push_back(cp1250(argument));
 
         const ProgramResult result = run_isodxf(arguments, dir.path());
         EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.out, cp1250(c.expected_out));
-        EXPECT_EQ(dir.entries(), before);
+        EXPECT_EQ(entries(dir.path()), before);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(IsodxfCommandLine, InputWithoutExtensionInDottedFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "dir.v2/site-forrasok.dxf"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "dir.v2/site.dxf"));
     EXPECT_EQ(read_file(dir.path() / "dir.v2/site"), input);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"dir.v2"}));
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"dir.v2"}));
 }
 
 }  // namespace

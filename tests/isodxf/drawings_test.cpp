@@ -39,7 +39,7 @@ TEST(IsodxfDrawings, SmallSiteGivesTheReviewedDrawingsAndConsole) {
                                   read_file(run.dir.path() / "site-forrasok.dxf")),
               "");
     EXPECT_EQ(compare_with_golden("isodxf/site.dxf", read_file(run.dir.path() / "site.dxf")), "");
-    EXPECT_EQ(run.dir.entries(),
+    EXPECT_EQ(entries(run.dir.path()),
               (std::vector<std::string>{"site-forrasok.dxf", "site.dxf", "site.inp", "site.ktr"}));
 }
 
@@ -115,7 +115,7 @@ TEST(IsodxfDrawings, SourceLineWithTooFewFieldsStopsWithoutDrawing) {
         ASSERT_GE(result.out.size(), message.size());
         EXPECT_EQ(result.out.substr(result.out.size() - message.size()), message);
         EXPECT_EQ(result.out.find("P2"), std::string::npos);
-        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"site.inp", "site.ktr"}));
+        EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"site.inp", "site.ktr"}));
     }
 }
 
@@ -144,7 +144,7 @@ TEST(IsodxfDrawings, BadTableLineStopsWithoutContourDrawing) {
         const std::string message = cp1250(c.message) + "\n";
         ASSERT_GE(result.out.size(), message.size());
         EXPECT_EQ(result.out.substr(result.out.size() - message.size()), message);
-        EXPECT_EQ(dir.entries(),
+        EXPECT_EQ(entries(dir.path()),
                   (std::vector<std::string>{"site-forrasok.dxf", "site.inp", "site.ktr"}));
     }
 }
@@ -158,7 +158,7 @@ TEST(IsodxfDrawings, FailedRunLeavesEarlierDrawingUntouched) {
     const ProgramResult result = run_isodxf({"site.inp", "site.ktr", "dB"}, dir.path());
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(read_file(dir.path() / "site-forrasok.dxf"), "earlier drawing");
-    EXPECT_EQ(dir.entries(),
+    EXPECT_EQ(entries(dir.path()),
               (std::vector<std::string>{"site-forrasok.dxf", "site.inp", "site.ktr"}));
 }
 
@@ -175,7 +175,7 @@ TEST(IsodxfDrawings, UnwritableDrawingExitsWithOneAndLeavesNothing) {
     ASSERT_GE(result.out.size(), message.size());
     EXPECT_EQ(result.out.substr(result.out.size() - message.size()), message);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "site.dxf"));
-    EXPECT_EQ(dir.entries(),
+    EXPECT_EQ(entries(dir.path()),
               (std::vector<std::string>{"site-forrasok.dxf", "site.dxf", "site.inp", "site.ktr"}));
 }
 

@@ -44,7 +44,7 @@ ProgramResult write_script(const std::vector<std::string>& arguments) {
 }
 
 ProgramResult run_gnuplot(const fs::path& script, const fs::path& working_dir) {
-    const ProgramResult result = run_program("gnuplot", {script.string()}, working_dir);
+    const ProgramResult result = run_program(on_path("gnuplot"), {script.string()}, working_dir);
     if (result.exit_code == 127) ADD_FAILURE() << "gnuplot is missing: install gnuplot-nox";
     return result;
 }
@@ -325,7 +325,7 @@ TEST(IsodxfGnuplotScript, RefusesNamesWithLineBreaksAndBadLevels) {
         EXPECT_EQ(result.exit_code, 1) << arguments[0];
         EXPECT_NE(result.err, "");
     }
-    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_TRUE(entries(dir.path()).empty());
 }
 
 }  // namespace

@@ -1,52 +1,34 @@
-// What the converter's tests share: running a program as a child process,
-// temporary folders, file bytes, and comparison with reviewed golden files.
+// What the converter's tests add to the shared test support: the converter
+// as a child process, programs found on PATH, folder listings, fixtures and
+// Windows-1250 test texts.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/golden.hpp"
+#include "support/run_program.hpp"
+
 namespace isodxf::testing {
 
-struct ProgramResult {
-    std::string out;
-    std::string err;
-    int exit_code = -1;
-};
-
-// No shell is involved: arguments reach the program exactly as given. A
-// program name without '/' is looked up on PATH.
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_dir = {});
+using velora::testing::compare_with_golden;
+using velora::testing::ProgramResult;
+using velora::testing::read_file;
+using velora::testing::run_program;
+using velora::testing::TempDir;
 
 ProgramResult run_isodxf(const std::vector<std::string>& arguments,
                          const std::filesystem::path& working_dir = {});
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+// The full path of a program on PATH, or the bare name when it is not there
+// (running it then fails with exit code 127).
+std::string on_path(const std::string& name);
 
-    const std::filesystem::path& path() const { return path_; }
-    // Writes `bytes` unchanged to a file in the folder and returns its path.
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
-    // The names of the folder's entries, sorted.
-    std::vector<std::string> entries() const;
+// The names of a folder's entries, sorted.
+std::vector<std::string> entries(const std::filesystem::path& folder);
 
-private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& path);
 std::string fixture(const std::string& name);
-
-// "" when `actual` equals the golden file's bytes, else where they differ.
-// With ISODXF_UPDATE_GOLDEN=1 in the environment the file is rewritten
-// instead, for review in the diff.
-std::string compare_with_golden(const std::string& golden_name, const std::string& actual);
 
 // UTF-8 test text as the Windows-1250 bytes the converter reads and writes.
 std::string cp1250(const std::string& utf8);
