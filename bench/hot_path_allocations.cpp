@@ -35,11 +35,13 @@
 #include "model/model.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/plan_geometry.hpp"
+#include "model/receiver_preparation.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/evaluate_pair.hpp"
 #include "run_options.hpp"
 #include "runs/barrier_loads.hpp"
+#include "runs/radiating_sources.hpp"
 #include "vl_error.hpp"
 
 // ---------------------------------------------------------------------------
@@ -153,33 +155,6 @@ constexpr std::size_t default_receivers = 400;
 // measured until this budget is spent (at least one receiver always is).
 constexpr double measuring_budget_s = 10.0;
 
-// The grid run skips parents (their elements stand for them), sources that
-// never run, and sources without any level; so do we, so that the pairs
-// measured and counted here are the pairs the grid run evaluates.
-bool radiates(const Source& source) {
-    if (source.kind != SourceKind::point && source.kind != SourceKind::line_element) return false;
-    if (source.silent) return false;
-    return !(source.lw == 0.0 && !source.has_bands);
-}
-
-// Reflectors need their extent and surface height before any path is
-// traced; the driver does this between obstacles and sources.
-void prepare_reflectors(Model& model) {
-    for (Reflector& reflector : model.reflectors) {
-        const std::vector<Point>& ring = reflector.corners;
-        reflector.bbox = {ring[0].x, ring[0].x, ring[0].y, ring[0].y};
-        double highest_ground_m = -std::numeric_limits<double>::infinity();
-        for (const Point& corner : ring) {
-            reflector.bbox.x_min = std::min(reflector.bbox.x_min, corner.x);
-            reflector.bbox.x_max = std::max(reflector.bbox.x_max, corner.x);
-            reflector.bbox.y_min = std::min(reflector.bbox.y_min, corner.y);
-            reflector.bbox.y_max = std::max(reflector.bbox.y_max, corner.y);
-            highest_ground_m = std::max(highest_ground_m, terrain_height(model, corner));
-        }
-        reflector.abs_height = highest_ground_m + reflector.level;
-    }
-}
-
 // Without an entered centre the grid sits on the mean of the sources that
 // radiate from a point of their own, as in the engine's grid run.
 Point grid_centre(const Model& model) {
@@ -250,7 +225,7 @@ int run(const std::string& path, std::size_t wanted_receivers) {
 
     std::vector<const Source*> sources;
     for (const Source& source : model.sources) {
-        if (radiates(source)) sources.push_back(&source);
+        if (is_evaluated(source)) sources.push_back(&source);
     }
     const std::vector<GridReceptor> receptors = grid_receptors(model);
     std::vector<const GridReceptor*> outside;

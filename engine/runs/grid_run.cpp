@@ -11,6 +11,7 @@
 #include "model/plan_geometry.hpp"
 #include "number_text.hpp"
 #include "propagation/evaluate_pair.hpp"
+#include "runs/radiating_sources.hpp"
 #include "runs/backup.hpp"
 #include "runs/task_thread_pool.hpp"
 #include "vl_error.hpp"
@@ -31,17 +32,6 @@ struct TestCounters {
     std::atomic<std::uint64_t> inside{0};
     std::atomic<std::uint64_t> evaluations{0};
 };
-
-// Parents are represented by their elements; a source that never runs, or
-// has no level at all, radiates nothing.
-bool is_evaluated(const Source& source) {
-    if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
-        source.kind == SourceKind::area) {
-        return false;
-    }
-    if (source.silent) return false;
-    return !(source.lw == 0.0 && !source.has_bands);
-}
 
 std::string ruler_text() {
     std::string ruler = " |";

@@ -8,6 +8,7 @@
 #include "model/plan_geometry.hpp"
 #include "propagation/detail_table.hpp"
 #include "propagation/evaluate_pair.hpp"
+#include "runs/radiating_sources.hpp"
 #include "vl_error.hpp"
 #include "windows1250.hpp"
 
@@ -17,17 +18,6 @@ using namespace literals;
 namespace {
 
 bool is_element_id(std::string_view id) { return id.find("@e") != std::string_view::npos; }
-
-// Parents are represented by their elements; a source that never runs, or
-// has no level at all, radiates nothing.
-bool is_evaluated(const Source& source) {
-    if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
-        source.kind == SourceKind::area) {
-        return false;
-    }
-    if (source.silent) return false;
-    return !(source.lw == 0.0 && !source.has_bands);
-}
 
 void print_band_levels(std::ostream& out, const EnergyVector& energy, bool use_level_of) {
     out << "  (";

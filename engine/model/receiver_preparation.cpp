@@ -1,0 +1,32 @@
+#include "model/receiver_preparation.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "model/plan_geometry.hpp"
+
+namespace velora {
+
+void prepare_reflectors(Model& model) {
+    for (Reflector& reflector : model.reflectors) {
+        const std::vector<Point>& ring = reflector.corners;
+        reflector.bbox = {ring[0].x, ring[0].x, ring[0].y, ring[0].y};
+        double highest_ground_m = -std::numeric_limits<double>::infinity();
+        for (const Point& corner : ring) {
+            reflector.bbox.x_min = std::min(reflector.bbox.x_min, corner.x);
+            reflector.bbox.x_max = std::max(reflector.bbox.x_max, corner.x);
+            reflector.bbox.y_min = std::min(reflector.bbox.y_min, corner.y);
+            reflector.bbox.y_max = std::max(reflector.bbox.y_max, corner.y);
+            highest_ground_m = std::max(highest_ground_m, terrain_height(model, corner));
+        }
+        reflector.abs_height = highest_ground_m + reflector.level;
+    }
+}
+
+void place_observation_points(Model& model) {
+    for (ObservationPoint& point : model.observation_points) {
+        point.abs_height = terrain_height(model, point.position) + point.rel_height;
+    }
+}
+
+}  // namespace velora

@@ -1,0 +1,14 @@
+// Absolute heights of the reflecting surfaces and the observation points,
+// once obstacles (and so the terrain levels) are prepared. Nothing throws.
+#pragma once
+
+#include "model/model.hpp"
+
+namespace velora {
+
+// Each reflector's extent and the absolute height of its surface.
+void prepare_reflectors(Model& model);
+
+void place_observation_points(Model& model);
+
+}  // namespace velora
