@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/lazy_obstacle_list.hpp"
+
 namespace velora {
 
 // Plan coordinates in metres: x is the first value of every entered pair.
@@ -82,6 +84,11 @@ struct Source {
     // A source that never runs (operating ratio 0), and its elements: listed
     // in reports, but they radiate nothing in either calculation mode.
     bool silent = false;
+
+    // The obstacles whose ring holds the source's plan point: sound cannot be
+    // led around them, and they reflect nothing of this source. Built on
+    // first need by whichever worker comes first.
+    LazyObstacleList containing_obstacles;
 };
 
 // The line through one edge of a ring: y = slope·x + intercept, or the

@@ -2,10 +2,13 @@
 // the terms of one path, and the per-thread context.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
+#include <span>
 #include <string_view>
 
 #include "model/model.hpp"
+#include "propagation/attenuation.hpp"
 #include "propagation/screening.hpp"
 
 namespace velora {
@@ -55,12 +58,16 @@ struct EvaluationContext {
     std::ostream* csv = nullptr;      // open detail table
 };
 
-// The pair under evaluation, as reflections see it.
+// The pair under evaluation, as every path of it sees it.
 struct PairEvaluation {
     EvaluationContext& context;
     const Source& source;
     const Receiver& receiver;
     double speed_of_sound_m_s = 340.0;
+    // Every path of the pair takes its ground term from the direct geometry.
+    GroundPath ground;
+    // The obstacles holding the source in plan.
+    std::span<const std::size_t> source_inside;
 };
 
 }  // namespace velora

@@ -1,10 +1,135 @@
 #include "propagation/reflections.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "model/plan_geometry.hpp"
+#include "propagation/directivity.hpp"
+#include "propagation/path_console.hpp"
+#include "propagation/path_level.hpp"
+#include "propagation/reflection_point.hpp"
+#include "propagation/screening.hpp"
+
 namespace velora {
 
-// Reflections are not traced yet: no reflected path adds energy.
-EnergyVector reflected_paths(PairEvaluation& pair) {
-    return zero_energy(pair.context.model.settings.band_mode);
+namespace {
+
+// The wall behind an edge of a wall system, if the system knows it.
+const Obstacle* wall_behind(const Model& model, const Obstacle& system, std::uint64_t edge) {
+    if (edge >= system.akadaly_index.size()) return nullptr;
+    const std::uint64_t wall = system.akadaly_index[edge];
+    return wall < model.obstacles.size() ? &model.obstacles[wall] : nullptr;
+}
+
+// A facade element does not reflect from the face it radiates from.
+bool is_own_face(const Model& model, const Source& source, const Obstacle& obstacle,
+                 std::uint64_t edge) {
+    if (obstacle.is_wall_system) {
+        const Obstacle* wall = wall_behind(model, obstacle, edge);
+        return wall != nullptr && source.building_id == wall->id;
+    }
+    return source.building_id == obstacle.id && edge == source.building_side;
+}
+
+// Whether either leg passes through another side of the same building: the
+// face is then hidden from the source or the receiver.
+bool crosses_other_edges(const Obstacle& obstacle, std::uint64_t edge, const Point& s,
+                         const Point& p, const Point& r) {
+    const EdgeLine first_leg = make_edge_line(s, p);
+    const EdgeLine second_leg = make_edge_line(p, r);
+    const std::vector<Point>& ring = obstacle.corners;
+    for (std::uint64_t v = 1; v <= obstacle.corner_count; ++v) {
+        if (v == edge) continue;
+        const EdgeLine& side = obstacle.edge_data[v];
+        if (intersect_segments(first_leg, side, s, p, ring[v - 1], ring[v]).crosses ||
+            intersect_segments(second_leg, side, p, r, ring[v - 1], ring[v]).crosses) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_listed(std::span<const std::size_t> positions, std::size_t position) {
+    return std::find(positions.begin(), positions.end(), position) != positions.end();
+}
+
+}  // namespace
+
+EnergyVector face_reflections(const PairEvaluation& pair) {
+    EvaluationContext& context = pair.context;
+    const Model& model = context.model;
+    const Source& source = pair.source;
+    const PathPoint s{source.position, source.abs_z};
+    const PathPoint r{pair.receiver.position, pair.receiver.abs_height_m};
+    EnergyVector sum = zero_energy(model.settings.band_mode);
+
+    for (std::size_t k = 0; k < model.obstacles.size(); ++k) {
+        const Obstacle& obstacle = model.obstacles[k];
+        if (obstacle.is_terrain || obstacle.is_wall || is_listed(pair.source_inside, k)) continue;
+        // A wall system's ring runs out along its walls and back; the way
+        // out is enough to reach each face once.
+        const std::uint64_t edge_count =
+            obstacle.is_wall_system ? (obstacle.corner_count + 1) / 2 : obstacle.corner_count;
+        for (std::uint64_t u = 1; u <= edge_count; ++u) {
+            if (is_own_face(model, source, obstacle, u)) continue;
+            const ReflectionPoint reflection = reflection_point(obstacle, u, s, r);
+            if (!reflection.valid) continue;
+            const Point& p = reflection.plan;
+            const double d1_m = reflection.to_source_m;
+            const double d2_m = reflection.to_receiver_m;
+            if (d1_m + d2_m > model.settings.calc_radius) continue;
+            if (!obstacle.is_wall_system && crosses_other_edges(obstacle, u, s.plan, p, r.plan)) {
+                continue;
+            }
+
+            PathTerms terms;
+            terms.source_name = source.id;
+            terms.receiver_name = pair.receiver.id;
+            terms.distance_m =
+                std::sqrt((s.z_m - r.z_m) * (s.z_m - r.z_m) + (d1_m + d2_m) * (d1_m + d2_m));
+            terms.reflector_id = obstacle.id;
+            terms.reflector_absorption_db = obstacle.absorption;
+            // The reflection point is where the ray meets the face, at the
+            // ray's own height there.
+            const PathPoint at_face{p, reflection.ray_z_m};
+
+            ScreeningRequest request;
+            request.want_kn = true;
+            request.skip_obstacle = static_cast<std::int64_t>(k);
+            request.skip_edge = u;
+            request.speed_of_sound_m_s = pair.speed_of_sound_m_s;
+            request.start_inside = pair.source_inside;
+            const ScreeningResult first = screening(model, context.screening, s, at_face, request);
+            if (source.has_directivity) {
+                terms.kir_db = directivity_at(source, azimuth_deg(s.plan, p));
+            }
+            // The second leg starts afresh at the face: what stands over
+            // that point, not over the source, cannot be walked round.
+            covering_obstacles(model, p, 0.0, &context.screening.start_inside);
+            request.start_inside = context.screening.start_inside;
+            const ScreeningResult second = screening(model, context.screening, at_face, r, request);
+            terms.ke_500_db = first.ke_500_db + second.ke_500_db;
+            terms.kn_500_db = first.kn_500_db + second.kn_500_db;
+
+            const EnergyVector energy = path_energy(pair, terms, true);
+            if (std::ostream* out = detail_console(pair)) {
+                const Obstacle* wall =
+                    obstacle.is_wall_system ? wall_behind(model, obstacle, u) : nullptr;
+                const std::string_view face_id = wall != nullptr ? wall->id : obstacle.id;
+                print_reflected_line(*out, model, source, face_id, terms,
+                                     reflected_level(model, terms, energy));
+            }
+            sum += energy;
+        }
+    }
+    return sum;
+}
+
+EnergyVector reflected_paths(const PairEvaluation& pair) {
+    EnergyVector sum = face_reflections(pair);
+    sum += surface_reflections(pair);
+    return sum;
 }
 
 }  // namespace velora

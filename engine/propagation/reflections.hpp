@@ -1,6 +1,9 @@
-// Reflected paths of one source-receiver pair: image sources on vertical
-// faces and horizontal reflectors. Throws VLError ("##10: koord=...") when a
-// reflected path cannot be evaluated.
+// Reflected paths of one source-receiver pair, first order only: one from
+// every vertical face (building sides, the outward segments of wall systems)
+// with a valid image path, and one from every horizontal reflecting surface
+// the image path meets. Each path is screened leg by leg and gets its
+// console and detail-table lines; nothing allocates once the thread's
+// screening context is warm.
 #pragma once
 
 #include "propagation/bands.hpp"
@@ -9,6 +12,10 @@
 namespace velora {
 
 // The energy of every reflected path, slot by slot.
-EnergyVector reflected_paths(PairEvaluation& pair);
+EnergyVector reflected_paths(const PairEvaluation& pair);
+
+// The two kinds on their own.
+EnergyVector face_reflections(const PairEvaluation& pair);
+EnergyVector surface_reflections(const PairEvaluation& pair);
 
 }  // namespace velora

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "model/plan_geometry.hpp"
+#include "propagation/screening_steps.hpp"
 
 namespace velora {
 
@@ -10,26 +14,134 @@ namespace {
 // 10·lg 3: the barrier term of a path that only grazes an edge.
 const double grazing_ke_db = 10.0 * std::log10(3.0);
 
+void clear_variant(PathVariant& variant) {
+    variant.h1.clear();
+    variant.h2.clear();
+    variant.h3.clear();
+    variant.polyline.clear();
+}
+
+bool is_listed(std::span<const std::size_t> positions, std::size_t position) {
+    return std::find(positions.begin(), positions.end(), position) != positions.end();
+}
+
+double direct_kn(const Model& model, ScreeningContext& context) {
+    return vegetation_kn500(
+        model.settings,
+        vegetation_length(model, context.source, context.receiver, context.vegetation_crossings));
+}
+
+// Room for far more candidates than a path usually meets, taken when a
+// thread first screens: the lists then grow only on an extraordinary path,
+// instead of in the middle of a run whenever a path meets a few more
+// obstacles than any before it.
+constexpr std::size_t reserved_entries = 256;
+
+ScreeningContext reserved_context() {
+    ScreeningContext context;
+    for (PathVariant& variant : context.variants) {
+        for (CandidateHull* hull : {&variant.h1, &variant.h2, &variant.h3, &variant.polyline}) {
+            hull->reserve(reserved_entries);
+        }
+    }
+    context.crossed_edges.reserve(reserved_entries);
+    context.vegetation_crossings.reserve(reserved_entries);
+    context.start_inside.reserve(reserved_entries);
+    return context;
+}
+
 }  // namespace
 
 ScreeningContext& thread_screening_context() {
-    thread_local ScreeningContext context;
+    thread_local ScreeningContext context = reserved_context();
     return context;
+}
+
+void begin_screening(ScreeningContext& context, const PathPoint& source,
+                     const PathPoint& receiver) {
+    for (PathVariant& variant : context.variants) clear_variant(variant);
+    context.crossed_edges.clear();
+    context.source = source;
+    context.receiver = receiver;
+
+    const double dx = receiver.plan.x - source.plan.x;
+    const double dy = receiver.plan.y - source.plan.y;
+    const double zs = source.z_m;
+    const double zr = receiver.z_m;
+    context.line = make_edge_line(source.plan, receiver.plan);
+    context.plan_distance_m = std::sqrt(dx * dx + dy * dy);
+    context.height_difference_m = zr - zs;
+    context.box = {
+        std::min(source.plan.x, receiver.plan.x), std::max(source.plan.x, receiver.plan.x),
+        std::min(source.plan.y, receiver.plan.y), std::max(source.plan.y, receiver.plan.y)};
+    double direction_rad = dx == 0.0 ? std::numbers::pi / 2.0 : std::atan(dy / dx);
+    if (dx < 0.0 || (dx == 0.0 && dy < 0.0)) direction_rad += std::numbers::pi;
+    context.direction_rad = direction_rad;
+
+    const double dp = context.plan_distance_m;
+    const Point s = source.plan;
+    const Point r = receiver.plan;
+    PathVariant& over = variant_of(context, VariantKind::over);
+    over.start = {0.0, zs, 0.0, s};
+    over.end = {dp, zr, 0.0, r};
+    // The way under the walls is worked out mirrored about the horizontal
+    // plane through the source, so that it too is an upper hull.
+    PathVariant& under = variant_of(context, VariantKind::under);
+    under.start = {0.0, zs, 0.0, s};
+    under.end = {dp, 2.0 * zs - zr, 0.0, r};
+    for (VariantKind side : {VariantKind::left, VariantKind::right}) {
+        PathVariant& variant = variant_of(context, side);
+        variant.start = {0.0, 0.0, zs, s};
+        variant.end = {dp, 0.0, zr, r};
+    }
 }
 
 ScreeningResult screening(const Model& model, ScreeningContext& context, const PathPoint& source,
                           const PathPoint& receiver, const ScreeningRequest& request) {
     ScreeningResult result;
-    const double plan_distance_m =
-        std::hypot(receiver.plan.x - source.plan.x, receiver.plan.y - source.plan.y);
-    if (plan_distance_m < 1e-9) return result;
-    // Obstacles between the ends are not looked for yet: the direct line is
-    // taken as free.
-    if (request.want_kn && model.settings.vegetation_present) {
-        result.kn_500_db = vegetation_kn500(
-            model.settings,
-            vegetation_length(model, source, receiver, context.vegetation_crossings));
+    begin_screening(context, source, receiver);
+    if (context.plan_distance_m < 1e-9) return result;
+
+    for (std::size_t i = 0; i < model.obstacles.size(); ++i) {
+        const Obstacle& obstacle = model.obstacles[i];
+        // Walls screen through the systems they belong to.
+        if (obstacle.is_wall) continue;
+        const bool skipping =
+            request.skip_obstacle >= 0 && static_cast<std::size_t>(request.skip_obstacle) == i;
+        process_obstacle(model, context, obstacle, is_listed(request.start_inside, i), skipping,
+                         request.skip_edge);
     }
+
+    const bool measure_kn = request.want_kn && model.settings.vegetation_present;
+    if (!has_candidates(variant_of(context, VariantKind::over))) {
+        if (measure_kn) result.kn_500_db = direct_kn(model, context);
+        return result;
+    }
+
+    VariantKind chosen = VariantKind::over;
+    double smallest_db = variant_dz(variant_of(context, VariantKind::over), VariantKind::over,
+                                    request.speed_of_sound_m_s);
+    for (VariantKind kind : {VariantKind::left, VariantKind::right, VariantKind::under}) {
+        PathVariant& variant = variant_of(context, kind);
+        if (kind == VariantKind::under && !has_candidates(variant)) continue;
+        const double d_db = variant_dz(variant, kind, request.speed_of_sound_m_s);
+        if (d_db < smallest_db) {
+            smallest_db = d_db;
+            chosen = kind;
+        }
+    }
+
+    if (measure_kn) {
+        if (smallest_db > 0.0) {
+            result.kn_500_db = vegetation_kn500(
+                model.settings, polyline_vegetation_length(model, variant_of(context, chosen),
+                                                           chosen, context.vegetation_crossings));
+        } else {
+            result.kn_500_db = direct_kn(model, context);
+            return result;
+        }
+    }
+    result.ke_500_db = smallest_db;
     return result;
 }
 

@@ -4,18 +4,15 @@
 // nothing allocates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "model/model.hpp"
 #include "propagation/attenuation.hpp"
+#include "propagation/screening_context.hpp"
 
 namespace velora {
-
-// One per worker thread, reused for every call on it.
-struct ScreeningContext {
-    std::vector<VegetationCrossing> vegetation_crossings;
-};
 
 // The calling thread's context, made on its first use.
 ScreeningContext& thread_screening_context();
@@ -25,6 +22,11 @@ struct ScreeningRequest {
     // Reflections keep the reflecting edge from screening its own reflection.
     std::int64_t skip_obstacle = -1;
     std::uint64_t skip_edge = 0;
+    // The pair's wind-corrected speed of sound: it sets the wavelength.
+    double speed_of_sound_m_s = 340.0;
+    // Obstacles whose ring holds the start point in plan: the sound cannot
+    // be led round them, only over their sides.
+    std::span<const std::size_t> start_inside;
 };
 
 struct ScreeningResult {
