@@ -155,25 +155,6 @@ constexpr std::size_t default_receivers = 400;
 // measured until this budget is spent (at least one receiver always is).
 constexpr double measuring_budget_s = 10.0;
 
-// Without an entered centre the grid sits on the mean of the sources that
-// radiate from a point of their own, as in the engine's grid run.
-Point grid_centre(const Model& model) {
-    if (model.grid.centre_given) return model.grid.centre;
-    Point sum;
-    std::size_t count = 0;
-    for (const Source& source : model.sources) {
-        if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
-            source.kind == SourceKind::area) {
-            continue;
-        }
-        sum.x += source.position.x;
-        sum.y += source.position.y;
-        ++count;
-    }
-    if (count == 0) return {};
-    return {sum.x / static_cast<double>(count), sum.y / static_cast<double>(count)};
-}
-
 struct GridReceptor {
     Point position;
     double abs_height_m = 0.0;

@@ -126,24 +126,7 @@ void delete_backups(const RunOptions& options) {
 // the sources that radiate from a point of their own.
 void settle_grid_centre(Model& model, const RunOptions& options, std::ostream& out) {
     ReceptorGrid& grid = model.grid;
-    if (!grid.centre_given) {
-        Point sum;
-        std::size_t count = 0;
-        for (const Source& source : model.sources) {
-            if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
-                source.kind == SourceKind::area) {
-                continue;
-            }
-            sum.x += source.position.x;
-            sum.y += source.position.y;
-            ++count;
-        }
-        // Without such sources the mean is undefined; the origin is as good
-        // as any place and is printed as such.
-        grid.centre = count == 0 ? Point{0.0, 0.0}
-                                 : Point{sum.x / static_cast<double>(count),
-                                         sum.y / static_cast<double>(count)};
-    }
+    grid.centre = grid_centre(model);
     if (options.quiet()) return;
     out << std::setprecision(1);
     if (!grid.centre_given) {

@@ -29,4 +29,21 @@ void place_observation_points(Model& model) {
     }
 }
 
+Point grid_centre(const Model& model) {
+    if (model.grid.centre_given) return model.grid.centre;
+    Point sum;
+    std::size_t count = 0;
+    for (const Source& source : model.sources) {
+        if (source.kind == SourceKind::line || source.kind == SourceKind::facade ||
+            source.kind == SourceKind::area) {
+            continue;
+        }
+        sum.x += source.position.x;
+        sum.y += source.position.y;
+        ++count;
+    }
+    if (count == 0) return {0.0, 0.0};
+    return {sum.x / static_cast<double>(count), sum.y / static_cast<double>(count)};
+}
+
 }  // namespace velora

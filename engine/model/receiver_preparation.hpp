@@ -11,4 +11,8 @@ void prepare_reflectors(Model& model);
 
 void place_observation_points(Model& model);
 
+// Where the grid sits: the entered centre, or else the mean position of the
+// sources that radiate from a point of their own; (0, 0) without any.
+Point grid_centre(const Model& model);
+
 }  // namespace velora
