@@ -17,6 +17,18 @@ EdgeLine make_edge_line(const Point& from, const Point& to) {
     return line;
 }
 
+BoundingBox bounding_box(const std::vector<Point>& points) {
+    if (points.empty()) return {};
+    BoundingBox box{points[0].x, points[0].x, points[0].y, points[0].y};
+    for (const Point& point : points) {
+        box.x_min = std::min(box.x_min, point.x);
+        box.x_max = std::max(box.x_max, point.x);
+        box.y_min = std::min(box.y_min, point.y);
+        box.y_max = std::max(box.y_max, point.y);
+    }
+    return box;
+}
+
 namespace {
 
 bool within_extent(double value, double a, double b) {

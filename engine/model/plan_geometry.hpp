@@ -15,6 +15,9 @@ inline constexpr double plan_tolerance_m = 1e-9;
 
 EdgeLine make_edge_line(const Point& from, const Point& to);
 
+// The smallest box holding every point (an empty list gives the zero box).
+BoundingBox bounding_box(const std::vector<Point>& points);
+
 struct SegmentCrossing {
     bool crosses = false;
     Point point;

@@ -9,14 +9,9 @@ namespace velora {
 
 void prepare_reflectors(Model& model) {
     for (Reflector& reflector : model.reflectors) {
-        const std::vector<Point>& ring = reflector.corners;
-        reflector.bbox = {ring[0].x, ring[0].x, ring[0].y, ring[0].y};
+        reflector.bbox = bounding_box(reflector.corners);
         double highest_ground_m = -std::numeric_limits<double>::infinity();
-        for (const Point& corner : ring) {
-            reflector.bbox.x_min = std::min(reflector.bbox.x_min, corner.x);
-            reflector.bbox.x_max = std::max(reflector.bbox.x_max, corner.x);
-            reflector.bbox.y_min = std::min(reflector.bbox.y_min, corner.y);
-            reflector.bbox.y_max = std::max(reflector.bbox.y_max, corner.y);
+        for (const Point& corner : reflector.corners) {
             highest_ground_m = std::max(highest_ground_m, terrain_height(model, corner));
         }
         reflector.abs_height = highest_ground_m + reflector.level;

@@ -170,14 +170,10 @@ void prepare_facade(Model& model, Source& source) {
 void prepare_area(Model& model, Source& source, std::ostream& out) {
     const std::vector<Point>& ring = source.corners;
     const std::uint64_t m = source.corner_count;
-    BoundingBox box{ring[0].x, ring[0].x, ring[0].y, ring[0].y};
+    const BoundingBox box = bounding_box(ring);
     double lowest_m = std::numeric_limits<double>::infinity();
     double highest_m = -std::numeric_limits<double>::infinity();
     for (std::uint64_t i = 0; i < m; ++i) {
-        box.x_min = std::min(box.x_min, ring[i].x);
-        box.x_max = std::max(box.x_max, ring[i].x);
-        box.y_min = std::min(box.y_min, ring[i].y);
-        box.y_max = std::max(box.y_max, ring[i].y);
         const double level_m = terrain_height(model, ring[i]);
         lowest_m = std::min(lowest_m, level_m);
         highest_m = std::max(highest_m, level_m);

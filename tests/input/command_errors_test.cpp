@@ -2,6 +2,7 @@
 // with its wrappers, and exit code 3.
 #include <gtest/gtest.h>
 
+#include "support/read_input.hpp"
 #include "support/run_program.hpp"
 #include "windows1250.hpp"
 
@@ -25,16 +26,6 @@ struct ErrorCase {
     std::string option = "";
     std::string included = "";
 };
-
-std::string windows1250(const std::string& utf8) {
-    std::string text;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Step step = decode_utf8_at(utf8, at);
-        text.push_back(static_cast<char>(windows1250_byte_of(step.code_point)));
-        at += step.length;
-    }
-    return text;
-}
 
 TEST(CommandErrors, EndTheRunWithTheirMessage) {
     const std::string wrap = "##bemenet  parancs=";
@@ -98,12 +89,12 @@ TEST(CommandErrors, EndTheRunWithTheirMessage) {
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.title);
         TempDir dir;
-        const auto input = dir.write("site.inp", windows1250(c.input));
-        if (!c.included.empty()) dir.write("inc.inp", windows1250(c.included));
+        const auto input = dir.write("site.inp", testing::to_windows1250(c.input));
+        if (!c.included.empty()) dir.write("inc.inp", testing::to_windows1250(c.included));
         std::vector<std::string> arguments = {input.string(), "rech"};
         if (!c.option.empty()) arguments.push_back(c.option);
         const auto result = run_velora4(arguments);
-        const std::string stop_line = windows1250("STOP HIBA ##15: " + c.message +
+        const std::string stop_line = testing::to_windows1250("STOP HIBA ##15: " + c.message +
                                                   "  A program futása NEM folytatható. \n");
         EXPECT_EQ(tail_of(result.out, stop_line.size()), stop_line);
         EXPECT_EQ(result.exit_code, 3);
@@ -116,7 +107,7 @@ TEST(CommandErrors, MissingIncludedFileNamesItsPath) {
     const auto result = run_velora4({input.string(), "vip"});
     const std::string path = (dir.path() / "nincs.inp").string();
     const std::string stop_line =
-        windows1250("STOP HIBA ##15: ##bemenet  parancs=ZINC : Nem elérhető a '" + path +
+        testing::to_windows1250("STOP HIBA ##15: ##bemenet  parancs=ZINC : Nem elérhető a '" + path +
                     "'  bemeneti fájl.  A program futása NEM folytatható. \n");
     EXPECT_EQ(tail_of(result.out, stop_line.size()), stop_line);
     EXPECT_EQ(result.exit_code, 3);

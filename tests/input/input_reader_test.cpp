@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "input/input_reader.hpp"
+#include "support/read_input.hpp"
 #include "support/run_program.hpp"
 #include "vl_error.hpp"
 #include "windows1250.hpp"
@@ -15,30 +16,9 @@ namespace {
 using namespace literals;
 using testing::TempDir;
 
-struct ReadResult {
-    std::string echo;
-    std::uint64_t hash = 0;
-    Model model;
-    std::string error;
-};
+using ReadResult = testing::ReadInput;
 
-ReadResult read_main_file(const std::string& path, RunMode mode = RunMode::vip) {
-    ReadResult result;
-    RunOptions options;
-    options.run_mode = mode;
-    InputCounts counts;
-    std::ostringstream out;
-    InputSession session{result.model, counts, options, out, {}};
-    try {
-        parse_input(session, read_input_lines(path), path, false);
-    } catch (const VLError& error) {
-        result.error = error.what();
-    } catch (const ProcessExit&) {
-    }
-    result.echo = out.str();
-    result.hash = result.model.input_hash;
-    return result;
-}
+ReadResult read_main_file(const std::string& path) { return testing::read_input_file(path); }
 
 // The same site in UTF-8 source text; saved below in three encodings.
 const std::string site_utf8 =
@@ -46,16 +26,6 @@ const std::string site_utf8 =
     "ZPRN Győr-ipartelep\n"
     "ZPOF P1 650000 240000 1,5 90\n"
     "ZVIP V1 650100 240000 4\n";
-
-std::string as_windows1250(const std::string& utf8) {
-    std::string text;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Step step = decode_utf8_at(utf8, at);
-        text.push_back(static_cast<char>(windows1250_byte_of(step.code_point)));
-        at += step.length;
-    }
-    return text;
-}
 
 std::string with_line_ends(std::string text, const std::string& line_end) {
     std::string converted;
@@ -68,21 +38,21 @@ std::string with_line_ends(std::string text, const std::string& line_end) {
 
 TEST(InputReader, EncodingsAndLineEndsReadAlike) {
     TempDir dir;
-    const ReadResult reference = read_main_file(dir.write("a.inp", as_windows1250(site_utf8)).string());
+    const ReadResult reference = read_main_file(dir.write("a.inp", testing::to_windows1250(site_utf8)).string());
     ASSERT_EQ(reference.error, "");
     ASSERT_NE(reference.echo.find("a.inp FÁJL FELDOLGOZÁSA"_w), std::string::npos);
 
     const std::vector<std::string> variants = {
         site_utf8,
         "\xEF\xBB\xBF" + site_utf8,
-        with_line_ends(as_windows1250(site_utf8), "\r\n"),
+        with_line_ends(testing::to_windows1250(site_utf8), "\r\n"),
         with_line_ends(site_utf8, "\r"),
         site_utf8.substr(0, site_utf8.size() - 1),  // no line end after the last line
     };
     for (const std::string& bytes : variants) {
         const ReadResult result = read_main_file(dir.write("a.inp", bytes).string());
         EXPECT_EQ(result.echo, reference.echo);
-        EXPECT_EQ(result.hash, reference.hash);
+        EXPECT_EQ(result.model.input_hash, reference.model.input_hash);
         EXPECT_EQ(result.error, "");
     }
 }
@@ -104,7 +74,7 @@ TEST(InputReader, SplitsLines) {
 TEST(InputReader, HashFollowsExecutedLinesOnly) {
     TempDir dir;
     const auto hash_of = [&](const std::string& text) {
-        return read_main_file(dir.write("h.inp", text).string()).hash;
+        return read_main_file(dir.write("h.inp", text).string()).model.input_hash;
     };
     const std::uint64_t reference = hash_of(site_utf8);
     EXPECT_EQ(hash_of("\n   # megjegyzés\n" + site_utf8 + "\n\n"), reference);

@@ -21,12 +21,7 @@ std::string to_windows1250(const std::string& utf8) {
     return text;
 }
 
-ReadInput read_input_text(const std::string& utf8_text, RunMode mode, const std::string& included,
-                          const std::string& option_word) {
-    TempDir dir;
-    const std::string path = dir.write("site.inp", to_windows1250(utf8_text)).string();
-    if (!included.empty()) dir.write("inc.inp", to_windows1250(included));
-
+ReadInput read_input_file(const std::string& path, RunMode mode, const std::string& option_word) {
     ReadInput result;
     RunOptions options;
     options.run_mode = mode;
@@ -43,6 +38,14 @@ ReadInput read_input_text(const std::string& utf8_text, RunMode mode, const std:
     }
     result.echo = out.str();
     return result;
+}
+
+ReadInput read_input_text(const std::string& utf8_text, RunMode mode, const std::string& included,
+                          const std::string& option_word) {
+    TempDir dir;
+    const std::string path = dir.write("site.inp", to_windows1250(utf8_text)).string();
+    if (!included.empty()) dir.write("inc.inp", to_windows1250(included));
+    return read_input_file(path, mode, option_word);
 }
 
 }  // namespace velora::testing

@@ -16,6 +16,10 @@ struct ReadInput {
     int exit_code = 0;  // 1 when the basic data were missing
 };
 
+// Reads the file at `path` as it is, bytes and line ends untouched.
+ReadInput read_input_file(const std::string& path, RunMode mode = RunMode::vip,
+                          const std::string& option_word = {});
+
 // `utf8_text` is stored as Windows-1250 in a temporary "site.inp"; `included`
 // (if not empty) as "inc.inp" beside it.
 ReadInput read_input_text(const std::string& utf8_text, RunMode mode = RunMode::vip,

@@ -15,12 +15,15 @@ namespace velora::testing {
 
 namespace fs = std::filesystem;
 
-ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const fs::path& working_dir) {
-    TempDir capture;
-    const fs::path out_path = capture.path() / "stdout";
-    const fs::path err_path = capture.path() / "stderr";
+namespace {
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts `program` with its output sent to the given files ("/dev/null"
+// for none) and returns the child's process id.
+int spawn(const std::string& program, const std::vector<std::string>& arguments,
+          const std::string& out_path, const std::string& err_path, const fs::path& working_dir,
+          const Environment& environment) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -38,16 +41,26 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
         dup2(out_fd, 1);
         dup2(err_fd, 2);
         if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
+                          const fs::path& working_dir) {
+    TempDir capture;
+    const fs::path out_path = capture.path() / "stdout";
+    const fs::path err_path = capture.path() / "stderr";
+    RunningProgram child{spawn(program, arguments, out_path, err_path, working_dir, {})};
 
     ProgramResult result;
+    result.exit_code = wait_program(child);
     result.out = read_file(out_path);
     result.err = read_file(err_path);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
 
@@ -56,25 +69,8 @@ ProgramResult run_velora4(const std::vector<std::string>& arguments, const fs::p
 }
 
 RunningProgram start_velora4(const std::vector<std::string>& arguments,
-                             const std::vector<std::pair<std::string, std::string>>& environment) {
-    std::vector<std::string> argv_text{VELORA4_PROGRAM};
-    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : argv_text) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int null_fd = open("/dev/null", O_RDWR);
-        if (null_fd < 0) _exit(127);
-        dup2(null_fd, 0);
-        dup2(null_fd, 1);
-        dup2(null_fd, 2);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        execv(argv_text[0].c_str(), argv.data());
-        _exit(127);
-    }
-    return RunningProgram{child};
+                             const Environment& environment) {
+    return RunningProgram{spawn(VELORA4_PROGRAM, arguments, "/dev/null", "/dev/null", {}, environment)};
 }
 
 void kill_program(RunningProgram& program) {
