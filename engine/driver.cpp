@@ -171,7 +171,7 @@ RunMode parse_run_mode(const std::string& word) {
 // Steps from the argument check to the dispatch of the calculation. Returns
 // an exit code for the usage cases; throws on every error.
 int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Model& model,
-                RunOptions& options, RunState& state) {
+                RunOptions& options, RunState& state, ObstacleSearch search) {
     const std::size_t count = arguments.size();
     if (count <= 2) {
         print_usage(out, count > 0 ? arguments[0] : std::string());
@@ -234,7 +234,7 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
 
 }  // namespace
 
-int main(const std::vector<std::string>& arguments, std::ostream& out) {
+int main(const std::vector<std::string>& arguments, std::ostream& out, ObstacleSearch search) {
     out << product_name << " v" << product_version;
     end_line(out);
 
@@ -250,7 +250,7 @@ int main(const std::vector<std::string>& arguments, std::ostream& out) {
 
     int exit_code = 0;
     try {
-        exit_code = run_guarded(arguments, out, model, options, state);
+        exit_code = run_guarded(arguments, out, model, options, state, search);
     } catch (const ProcessExit& exit) {
         return exit.exit_code;
     } catch (const std::exception& error) {
