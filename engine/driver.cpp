@@ -15,6 +15,7 @@
 
 #include "console.hpp"
 #include "model/obstacle_preparation.hpp"
+#include "model/obstacle_search.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/source_preparation.hpp"
@@ -202,6 +203,7 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     if (!options.quiet()) end_line(out);
 
     prepare_obstacles(model);
+    if (search == ObstacleSearch::indexed) build_spatial_index(model);
     prepare_reflectors(model);
     prepare_sources(model, out);
     place_observation_points(model);

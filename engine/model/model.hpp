@@ -12,15 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "model/lazy_obstacle_list.hpp"
+#include "model/built_once.hpp"
+#include "model/plan_types.hpp"
+#include "model/spatial_index.hpp"
 
 namespace velora {
-
-// Plan coordinates in metres: x is the first value of every entered pair.
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
 
 // The numeric values are part of the engine's interface (reports print them).
 enum class SourceKind : std::int32_t {
@@ -88,23 +84,10 @@ struct Source {
     // The obstacles whose ring holds the source's plan point: sound cannot be
     // led around them, and they reflect nothing of this source. Built on
     // first need by whichever worker comes first.
-    LazyObstacleList containing_obstacles;
-};
-
-// The line through one edge of a ring: y = slope·x + intercept, or the
-// vertical line at `x`.
-struct EdgeLine {
-    double slope = 0.0;
-    double intercept = 0.0;
-    bool vertical = false;
-    double x = 0.0;
-};
-
-struct BoundingBox {
-    double x_min = 0.0;
-    double x_max = 0.0;
-    double y_min = 0.0;
-    double y_max = 0.0;
+    BuiltOnce<std::vector<std::size_t>> containing_obstacles;
+    // The faces that may reflect this source, with where each can reflect
+    // it to; made on first need when the model has a spatial index.
+    BuiltOnce<ReflectionFaces> reflection_faces;
 };
 
 struct Obstacle {
@@ -231,6 +214,7 @@ struct Model {
     CalcSettings settings;
     AttenuationTables tables;
     std::uint64_t input_hash = 0;
+    SpatialIndex spatial;
 };
 
 }  // namespace velora

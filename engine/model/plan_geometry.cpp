@@ -61,6 +61,26 @@ SegmentCrossing intersect_segments(const EdgeLine& line1, const EdgeLine& line2,
     return result;
 }
 
+bool PathCorridor::may_cross(const BoundingBox& area) const {
+    const double tol = plan_tolerance_m;
+    // Written so that a NaN anywhere answers true: the caller then decides.
+    if (area.x_max < box.x_min || area.x_min > box.x_max || area.y_max < box.y_min ||
+        area.y_min > box.y_max) {
+        return false;
+    }
+    if (line.vertical) return !(line.x < area.x_min - tol || line.x > area.x_max + tol);
+    const double x_low = std::max(area.x_min - tol, box.x_min - tol);
+    const double x_high = std::min(area.x_max + tol, box.x_max + tol);
+    const double y_at_low = line.slope * x_low + line.intercept;
+    const double y_at_high = line.slope * x_high + line.intercept;
+    const double y_low = std::min(y_at_low, y_at_high);
+    const double y_high = std::max(y_at_low, y_at_high);
+    // Room for a compiler that fuses the multiply and add in one place and
+    // not in the other.
+    const double slack = 1e-9 * (1.0 + std::abs(y_low) + std::abs(y_high));
+    return !(y_high + slack < area.y_min - tol || y_low - slack > area.y_max + tol);
+}
+
 bool inside_ring(const Point& point, const std::vector<Point>& ring) {
     int winding = 0;
     for (std::size_t i = 1; i < ring.size(); ++i) {
@@ -76,14 +96,36 @@ bool inside_ring(const Point& point, const std::vector<Point>& ring) {
     return winding != 0;
 }
 
+namespace {
+
+// A ring can hold a point only inside its box, give or take the rounding of
+// the winding test's cross products; this margin is far wider than that.
+BoundingBox ring_search_box(const Point& point) {
+    const double margin_m = 1e-6 + 1e-12 * (std::abs(point.x) + std::abs(point.y));
+    return {point.x - margin_m, point.x + margin_m, point.y - margin_m, point.y + margin_m};
+}
+
+}  // namespace
+
 double terrain_height(const Model& model, const Point& point) {
     if (!model.settings.terrain_present) return 0.0;
     bool found = false;
     double level_m = 0.0;
-    for (const Obstacle& obstacle : model.obstacles) {
-        if (!obstacle.is_terrain || !inside_ring(point, obstacle.corners)) continue;
+    // The highest plateau wins whichever comes first.
+    const auto consider = [&](const Obstacle& obstacle) {
+        if (!obstacle.is_terrain || !inside_ring(point, obstacle.corners)) return;
         level_m = found ? std::max(level_m, obstacle.terrain_level) : obstacle.terrain_level;
         found = true;
+    };
+    if (model.spatial.built) {
+        const BoundingBox near = ring_search_box(point);
+        model.spatial.obstacles.query(
+            [&](const BoundingBox& box) { return boxes_meet(box, near); },
+            [&](std::uint32_t item) {
+                consider(model.obstacles[model.spatial.obstacle_positions[item]]);
+            });
+    } else {
+        for (const Obstacle& obstacle : model.obstacles) consider(obstacle);
     }
     return found ? level_m : 0.0;
 }
@@ -105,6 +147,21 @@ bool covers(const Obstacle& obstacle, const Point& point, double height_m) {
 bool covering_obstacles(const Model& model, const Point& point, double height_m,
                         std::vector<std::size_t>* covering) {
     if (covering != nullptr) covering->clear();
+    if (model.spatial.built) {
+        // An obstacle covers only points of its own box, so the boxes
+        // holding the point hold every answer.
+        bool any = false;
+        model.spatial.obstacles.query(
+            [&](const BoundingBox& box) { return box_holds_point(box, point); },
+            [&](std::uint32_t item) {
+                const std::size_t i = model.spatial.obstacle_positions[item];
+                if (!covers(model.obstacles[i], point, height_m)) return;
+                any = true;
+                if (covering != nullptr) covering->push_back(i);
+            });
+        if (covering != nullptr) std::sort(covering->begin(), covering->end());
+        return any;
+    }
     bool any = false;
     for (std::size_t i = 0; i < model.obstacles.size(); ++i) {
         if (!covers(model.obstacles[i], point, height_m)) continue;

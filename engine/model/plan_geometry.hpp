@@ -29,6 +29,22 @@ struct SegmentCrossing {
 SegmentCrossing intersect_segments(const EdgeLine& line1, const EdgeLine& line2, const Point& a1,
                                    const Point& b1, const Point& a2, const Point& b2);
 
+// The straight path of a screening call, as far as finding what it may cross
+// goes: its line and its box.
+struct PathCorridor {
+    EdgeLine line;
+    BoundingBox box;
+
+    // False only when no edge inside `area` can give `intersect_segments` a
+    // crossing with this path. A crossing lies within the tolerance of both
+    // boxes and is computed on the path's line as slope·x + intercept; that
+    // rounded expression never decreases (or never increases) with x, so its
+    // values at the ends of the x range bound every crossing's y exactly.
+    // A larger area never answers false where a smaller one inside it
+    // answers true, so tree nodes can be tested with it too.
+    bool may_cross(const BoundingBox& area) const;
+};
+
 // Winding-number test over the ring's edges; a ring of zero area contains
 // no point.
 bool inside_ring(const Point& point, const std::vector<Point>& ring);

@@ -5,6 +5,7 @@
 // allocates.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "model/model.hpp"
@@ -58,10 +59,16 @@ struct VegetationCrossing {
     double path_z_m = 0.0;
 };
 
-// Length of the segment A-B inside vegetation blocks. `scratch` is the
-// caller's reusable work list, so the call allocates nothing once warm.
+// The caller's reusable work lists of `vegetation_length`.
+struct VegetationScratch {
+    std::vector<VegetationCrossing> crossings;
+    std::vector<std::size_t> blocks;  // near the segment, in list order
+};
+
+// Length of the segment A-B inside vegetation blocks. Allocates nothing once
+// the scratch lists have grown to what the site needs.
 double vegetation_length(const Model& model, const PathPoint& a, const PathPoint& b,
-                         std::vector<VegetationCrossing>& scratch);
+                         VegetationScratch& scratch);
 
 // Kn at 500 Hz for a length through vegetation (beyond 200 m the length
 // counts with the input's exponent), and Kn at another frequency.

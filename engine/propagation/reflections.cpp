@@ -8,29 +8,13 @@
 #include "propagation/directivity.hpp"
 #include "propagation/path_console.hpp"
 #include "propagation/path_level.hpp"
+#include "propagation/reflection_candidates.hpp"
 #include "propagation/reflection_point.hpp"
 #include "propagation/screening.hpp"
 
 namespace velora {
 
 namespace {
-
-// The wall behind an edge of a wall system, if the system knows it.
-const Obstacle* wall_behind(const Model& model, const Obstacle& system, std::uint64_t edge) {
-    if (edge >= system.akadaly_index.size()) return nullptr;
-    const std::uint64_t wall = system.akadaly_index[edge];
-    return wall < model.obstacles.size() ? &model.obstacles[wall] : nullptr;
-}
-
-// A facade element does not reflect from the face it radiates from.
-bool is_own_face(const Model& model, const Source& source, const Obstacle& obstacle,
-                 std::uint64_t edge) {
-    if (obstacle.is_wall_system) {
-        const Obstacle* wall = wall_behind(model, obstacle, edge);
-        return wall != nullptr && source.building_id == wall->id;
-    }
-    return source.building_id == obstacle.id && edge == source.building_side;
-}
 
 // Whether either leg passes through another side of the same building: the
 // face is then hidden from the source or the receiver.
@@ -50,10 +34,6 @@ bool crosses_other_edges(const Obstacle& obstacle, std::uint64_t edge, const Poi
     return false;
 }
 
-bool is_listed(std::span<const std::size_t> positions, std::size_t position) {
-    return std::find(positions.begin(), positions.end(), position) != positions.end();
-}
-
 }  // namespace
 
 EnergyVector face_reflections(const PairEvaluation& pair) {
@@ -64,65 +44,69 @@ EnergyVector face_reflections(const PairEvaluation& pair) {
     const PathPoint r{pair.receiver.position, pair.receiver.abs_height_m};
     EnergyVector sum = zero_energy(model.settings.band_mode);
 
-    for (std::size_t k = 0; k < model.obstacles.size(); ++k) {
+    const auto reflect_from = [&](std::size_t k, std::uint64_t u) {
         const Obstacle& obstacle = model.obstacles[k];
-        if (obstacle.is_terrain || obstacle.is_wall || is_listed(pair.source_inside, k)) continue;
-        // A wall system's ring runs out along its walls and back; the way
-        // out is enough to reach each face once.
-        const std::uint64_t edge_count =
-            obstacle.is_wall_system ? (obstacle.corner_count + 1) / 2 : obstacle.corner_count;
-        for (std::uint64_t u = 1; u <= edge_count; ++u) {
-            if (is_own_face(model, source, obstacle, u)) continue;
-            const ReflectionPoint reflection = reflection_point(obstacle, u, s, r);
-            if (!reflection.valid) continue;
-            const Point& p = reflection.plan;
-            const double d1_m = reflection.to_source_m;
-            const double d2_m = reflection.to_receiver_m;
-            if (d1_m + d2_m > model.settings.calc_radius) continue;
-            if (!obstacle.is_wall_system && crosses_other_edges(obstacle, u, s.plan, p, r.plan)) {
-                continue;
-            }
+        const ReflectionPoint reflection = reflection_point(obstacle, u, s, r);
+        if (!reflection.valid) return;
+        const Point& p = reflection.plan;
+        const double d1_m = reflection.to_source_m;
+        const double d2_m = reflection.to_receiver_m;
+        if (d1_m + d2_m > model.settings.calc_radius) return;
+        if (!obstacle.is_wall_system && crosses_other_edges(obstacle, u, s.plan, p, r.plan)) {
+            return;
+        }
 
-            PathTerms terms;
-            terms.source_name = source.id;
-            terms.receiver_name = pair.receiver.id;
-            terms.distance_m =
-                std::sqrt((s.z_m - r.z_m) * (s.z_m - r.z_m) + (d1_m + d2_m) * (d1_m + d2_m));
-            terms.reflector_id = obstacle.id;
-            terms.reflector_absorption_db = obstacle.absorption;
-            // The reflection point is where the ray meets the face, at the
-            // ray's own height there.
-            const PathPoint at_face{p, reflection.ray_z_m};
+        PathTerms terms;
+        terms.source_name = source.id;
+        terms.receiver_name = pair.receiver.id;
+        terms.distance_m =
+            std::sqrt((s.z_m - r.z_m) * (s.z_m - r.z_m) + (d1_m + d2_m) * (d1_m + d2_m));
+        terms.reflector_id = obstacle.id;
+        terms.reflector_absorption_db = obstacle.absorption;
+        // The reflection point is where the ray meets the face, at the
+        // ray's own height there.
+        const PathPoint at_face{p, reflection.ray_z_m};
 
-            ScreeningRequest request;
-            request.want_kn = true;
-            request.skip_obstacle = static_cast<std::int64_t>(k);
-            request.skip_edge = u;
-            request.speed_of_sound_m_s = pair.speed_of_sound_m_s;
-            request.start_inside = pair.source_inside;
-            const ScreeningResult first = screening(model, context.screening, s, at_face, request);
-            if (source.has_directivity) {
-                terms.kir_db = directivity_at(source, azimuth_deg(s.plan, p));
-            }
-            // The second leg starts afresh at the face: what stands over
-            // that point, not over the source, cannot be walked round.
-            covering_obstacles(model, p, 0.0, &context.screening.start_inside);
-            request.start_inside = context.screening.start_inside;
-            const ScreeningResult second = screening(model, context.screening, at_face, r, request);
-            terms.ke_500_db = first.ke_500_db + second.ke_500_db;
-            terms.kn_500_db = first.kn_500_db + second.kn_500_db;
+        ScreeningRequest request;
+        request.want_kn = true;
+        request.skip_obstacle = static_cast<std::int64_t>(k);
+        request.skip_edge = u;
+        request.speed_of_sound_m_s = pair.speed_of_sound_m_s;
+        request.start_inside = pair.source_inside;
+        const ScreeningResult first = screening(model, context.screening, s, at_face, request);
+        if (source.has_directivity) {
+            terms.kir_db = directivity_at(source, azimuth_deg(s.plan, p));
+        }
+        // The second leg starts afresh at the face: what stands over
+        // that point, not over the source, cannot be walked round.
+        covering_obstacles(model, p, 0.0, &context.screening.start_inside);
+        request.start_inside = context.screening.start_inside;
+        const ScreeningResult second = screening(model, context.screening, at_face, r, request);
+        terms.ke_500_db = first.ke_500_db + second.ke_500_db;
+        terms.kn_500_db = first.kn_500_db + second.kn_500_db;
 
-            const EnergyVector energy = path_energy(pair, terms, true);
-            if (std::ostream* out = detail_console(pair)) {
-                const Obstacle* wall =
-                    obstacle.is_wall_system ? wall_behind(model, obstacle, u) : nullptr;
-                const std::string_view face_id = wall != nullptr ? wall->id : obstacle.id;
-                print_reflected_line(*out, model, source, face_id, terms,
-                                     reflected_level(model, terms, energy));
+        const EnergyVector energy = path_energy(pair, terms, true);
+        if (std::ostream* out = detail_console(pair)) {
+            const Obstacle* wall =
+                obstacle.is_wall_system ? wall_behind(model, obstacle, u) : nullptr;
+            const std::string_view face_id = wall != nullptr ? wall->id : obstacle.id;
+            print_reflected_line(*out, model, source, face_id, terms,
+                                 reflected_level(model, terms, energy));
+        }
+        sum += energy;
+    };
+
+    if (model.spatial.built) {
+        const ReflectionFaces& faces = reflection_faces(model, source, pair.source_inside);
+        std::vector<std::uint32_t>& found = context.screening.reflecting_faces;
+        if (faces_towards(faces, r.plan, found)) {
+            for (const std::uint32_t item : found) {
+                reflect_from(faces.faces[item].obstacle, faces.faces[item].edge);
             }
-            sum += energy;
+            return sum;
         }
     }
+    for_each_reflecting_face(model, source, pair.source_inside, reflect_from);
     return sum;
 }
 

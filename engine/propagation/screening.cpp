@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/obstacle_search.hpp"
 #include "model/plan_geometry.hpp"
 #include "propagation/screening_steps.hpp"
 
@@ -28,7 +29,7 @@ bool is_listed(std::span<const std::size_t> positions, std::size_t position) {
 double direct_kn(const Model& model, ScreeningContext& context) {
     return vegetation_kn500(
         model.settings,
-        vegetation_length(model, context.source, context.receiver, context.vegetation_crossings));
+        vegetation_length(model, context.source, context.receiver, context.vegetation));
 }
 
 // Room for far more candidates than a path usually meets, taken when a
@@ -45,7 +46,10 @@ ScreeningContext reserved_context() {
         }
     }
     context.crossed_edges.reserve(reserved_entries);
-    context.vegetation_crossings.reserve(reserved_entries);
+    context.vegetation.crossings.reserve(reserved_entries);
+    context.vegetation.blocks.reserve(reserved_entries);
+    context.nearby_obstacles.reserve(reserved_entries);
+    context.reflecting_faces.reserve(reserved_entries);
     context.start_inside.reserve(reserved_entries);
     return context;
 }
@@ -102,10 +106,11 @@ ScreeningResult screening(const Model& model, ScreeningContext& context, const P
     begin_screening(context, source, receiver);
     if (context.plan_distance_m < 1e-9) return result;
 
-    for (std::size_t i = 0; i < model.obstacles.size(); ++i) {
+    // Walls screen through the systems they belong to, which the search
+    // hands out in their place.
+    obstacles_near_path(model, {context.line, context.box}, context.nearby_obstacles);
+    for (const std::size_t i : context.nearby_obstacles) {
         const Obstacle& obstacle = model.obstacles[i];
-        // Walls screen through the systems they belong to.
-        if (obstacle.is_wall) continue;
         const bool skipping =
             request.skip_obstacle >= 0 && static_cast<std::size_t>(request.skip_obstacle) == i;
         process_obstacle(model, context, obstacle, is_listed(request.start_inside, i), skipping,
@@ -135,7 +140,7 @@ ScreeningResult screening(const Model& model, ScreeningContext& context, const P
         if (smallest_db > 0.0) {
             result.kn_500_db = vegetation_kn500(
                 model.settings, polyline_vegetation_length(model, variant_of(context, chosen),
-                                                           chosen, context.vegetation_crossings));
+                                                           chosen, context.vegetation));
         } else {
             result.kn_500_db = direct_kn(model, context);
             return result;

@@ -60,7 +60,12 @@ struct ScreeningContext {
     // Edges of the obstacle being processed that the line crosses.
     std::vector<std::uint64_t> crossed_edges;
 
-    std::vector<VegetationCrossing> vegetation_crossings;
+    VegetationScratch vegetation;
+
+    // The obstacles near the path, and the faces that may reflect the pair's
+    // source to its receiver: lists of positions that searches fill.
+    std::vector<std::size_t> nearby_obstacles;
+    std::vector<std::uint32_t> reflecting_faces;
 
     // Not touched by screening: callers that screen from a point that is no
     // source of the model (a reflection point) list the obstacles holding it

@@ -32,6 +32,6 @@ double variant_dz(PathVariant& variant, VariantKind kind, double speed_of_sound_
 
 // The length through vegetation along a variant's polyline.
 double polyline_vegetation_length(const Model& model, const PathVariant& variant, VariantKind kind,
-                                  std::vector<VegetationCrossing>& scratch);
+                                  VegetationScratch& scratch);
 
 }  // namespace velora

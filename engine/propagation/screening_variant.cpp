@@ -65,7 +65,7 @@ double variant_dz(PathVariant& variant, VariantKind kind, double speed_of_sound_
 }
 
 double polyline_vegetation_length(const Model& model, const PathVariant& variant, VariantKind kind,
-                                  std::vector<VegetationCrossing>& scratch) {
+                                  VegetationScratch& scratch) {
     const bool side = is_side(kind);
     const auto point_of = [side](const Candidate& c) {
         return PathPoint{c.plan, side ? c.z_m : c.y_m};

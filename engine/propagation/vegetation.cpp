@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/obstacle_search.hpp"
 #include "model/plan_geometry.hpp"
 #include "propagation/attenuation.hpp"
 
@@ -38,7 +39,7 @@ double length_below_top(const VegetationCrossing& first, const VegetationCrossin
 }  // namespace
 
 double vegetation_length(const Model& model, const PathPoint& a, const PathPoint& b,
-                         std::vector<VegetationCrossing>& scratch) {
+                         VegetationScratch& scratch) {
     if (!model.settings.vegetation_present) return 0.0;
     const double plan_length_m = std::hypot(b.plan.x - a.plan.x, b.plan.y - a.plan.y);
     // Both ends at one plan position: the path height at s would divide by a
@@ -46,9 +47,11 @@ double vegetation_length(const Model& model, const PathPoint& a, const PathPoint
     if (plan_length_m < plan_tolerance_m) return 0.0;
     const EdgeLine path_line = make_edge_line(a.plan, b.plan);
 
-    std::vector<VegetationCrossing>& crossings = scratch;
+    std::vector<VegetationCrossing>& crossings = scratch.crossings;
     crossings.clear();
-    for (const Obstacle& block : model.vegetation_blocks) {
+    vegetation_near_segment(model, a.plan, b.plan, scratch.blocks);
+    for (const std::size_t position : scratch.blocks) {
+        const Obstacle& block = model.vegetation_blocks[position];
         const std::vector<Point>& ring = block.corners;
         for (std::uint64_t i = 1; i <= block.corner_count; ++i) {
             const SegmentCrossing crossing = intersect_segments(

@@ -316,7 +316,7 @@ TEST(VegetationGeometry, LengthOfAPathInsideBlocks) {
         {"blocks meeting at an edge", {block, {110.0, 100.0, 120.0, 110.0, 4.0}}, 0.0,
          {{95, 105}, 6.0}, {{125, 105}, 6.0}, 2.0 * 10.0 * 4.0 / 6.0},
     };
-    std::vector<VegetationCrossing> scratch;
+    VegetationScratch scratch;
     for (const Case& c : cases) {
         const Model model = model_with(c.blocks, c.plateau_level_m);
         EXPECT_NEAR(vegetation_length(model, c.a, c.b, scratch), c.length_m, 1e-9) << c.title;
@@ -325,14 +325,14 @@ TEST(VegetationGeometry, LengthOfAPathInsideBlocks) {
 
 TEST(VegetationGeometry, WarmScratchListIsReused) {
     const Model model = model_with({{100.0, 100.0, 110.0, 110.0, 10.0}});
-    std::vector<VegetationCrossing> scratch;
-    scratch.reserve(8);
-    const VegetationCrossing* storage = scratch.data();
+    VegetationScratch scratch;
+    scratch.crossings.reserve(8);
+    const VegetationCrossing* storage = scratch.crossings.data();
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(vegetation_length(model, {{95, 105}, 2.0}, {{115, 105}, 2.0}, scratch), 10.0,
                     1e-9);
     }
-    EXPECT_EQ(scratch.data(), storage);
+    EXPECT_EQ(scratch.crossings.data(), storage);
 }
 
 }  // namespace

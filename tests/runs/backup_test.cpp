@@ -144,7 +144,10 @@ const std::vector<std::pair<std::string, std::string>> every_task = {{"VELORA_BA
 // Leaves the backups of a run killed half-way through.
 void interrupted_run(Site& site) {
     auto child = testing::start_velora4({site.input.string(), "rech", "--cpu=2"}, every_task);
-    for (int i = 0; i < 2000 && !fs::exists(site.dir.path() / "site.bdix"); ++i) {
+    // A loaded machine (sanitizers, parallel tests) may take seconds to the
+    // first backup; the run itself takes far longer than that.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(site.dir.path() / "site.bdix") && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     testing::kill_program(child);
