@@ -44,6 +44,16 @@
 #include "runs/radiating_sources.hpp"
 #include "vl_error.hpp"
 
+// The engine builds an index of the obstacles between preparing them and
+// preparing the reflectors; the pairs measured here must go through the
+// same searches as in velora4, or their allocations and speed say nothing
+// about a real run. Until the index is part of every checkout the program
+// also builds without it, and then measures the plain search.
+#if __has_include("model/obstacle_search.hpp")
+#include "model/obstacle_search.hpp"
+#define VELORA_BENCH_SPATIAL_INDEX 1
+#endif
+
 // ---------------------------------------------------------------------------
 // Counting allocator. Every form of global operator new is replaced, so that
 // the standard library's own allocations (strings, streams, containers) are
@@ -191,6 +201,9 @@ int run(const std::string& path, std::size_t wanted_receivers) {
         parse_input(session, read_input_lines(path), path, false);
         prepare_attenuation_tables(model);
         prepare_obstacles(model);
+#ifdef VELORA_BENCH_SPATIAL_INDEX
+        build_spatial_index(model);
+#endif
         prepare_reflectors(model);
         prepare_sources(model, echo);
         // Noise barriers named with sources radiate what they let through;
@@ -216,6 +229,11 @@ int run(const std::string& path, std::size_t wanted_receivers) {
         }
     }
     std::cout << "site: " << path << '\n'
+#ifdef VELORA_BENCH_SPATIAL_INDEX
+              << "obstacle search: indexed\n"
+#else
+              << "obstacle search: plain\n"
+#endif
               << "radiating sources: " << sources.size() << '\n'
               << "receptors: " << receptors.size() << ", outside obstacles: " << outside.size()
               << '\n'

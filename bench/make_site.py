@@ -6,9 +6,24 @@ fixed seed and every number is formatted explicitly, so two runs of the bench
 (or two machines) time exactly the same input.
 
     bench/make_site.py OUTPUT.inp [--grid N] [--seed S]
+                       [--free-field | --far-district] [--calc-radius M]
 
 --grid is the number of receptors along each side of the square grid; a
 small value gives a smoke-test site that still has every kind of element.
+
+The variants differ from the built-up site only where they say, so that
+timing them side by side isolates one cost:
+
+--free-field    the same sources, grid and settings without a single
+                obstacle (no ZEPT, ZFAL, ZMBF, ZNOV or ZVIF line): what the
+                obstacles cost.
+--far-district  the same site plus a district of as many buildings and walls
+                again, a copy of the site's own moved FAR_OFFSET away and
+                beyond the calculation radius of every source and receptor:
+                it changes no level, so any time it adds is spent on
+                obstacles that lie near no path. Needs --calc-radius.
+--calc-radius   writes a ZFRT line; the built-up site it is compared with
+                must get the same radius.
 """
 
 import argparse
@@ -30,6 +45,16 @@ BARRIER_WALLS = 40
 GARDEN_WALLS = 60
 POINT_SOURCES = 20
 AREA_CELL_M = 5
+
+# Where the far district lies, relative to the site: 20 km off, on a
+# diagonal so that the whole site's extent grows along both axes.
+FAR_OFFSET_X = 16000.0
+FAR_OFFSET_Y = 12000.0
+FAR_PREFIX = "T"
+
+# Below the quick site's grid (30 x 30) the yards find no room beside the
+# road; a smaller grid keeps the quick site's layout and covers less of it.
+SMALLEST_LAYOUT_HALF_M = 145.0
 
 # Clearances that keep the layout plausible: nothing is built on the road
 # or on a yard, and buildings keep a gap between each other.
@@ -54,6 +79,94 @@ def segment_distance(px, py, ax, ay, bx, by):
     length2 = dx * dx + dy * dy
     t = 0.0 if length2 == 0.0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+class Box:
+    """Plan extent of what the site contains."""
+
+    def __init__(self):
+        self.x0 = self.y0 = math.inf
+        self.x1 = self.y1 = -math.inf
+
+    def add(self, x, y):
+        self.x0, self.x1 = min(self.x0, x), max(self.x1, x)
+        self.y0, self.y1 = min(self.y0, y), max(self.y1, y)
+
+    def shifted(self, dx, dy):
+        box = Box()
+        box.add(self.x0 + dx, self.y0 + dy)
+        box.add(self.x1 + dx, self.y1 + dy)
+        return box
+
+    def gap(self, other):
+        """Shortest plan distance between the two boxes (0 when they meet)."""
+        gx = max(0.0, other.x0 - self.x1, self.x0 - other.x1)
+        gy = max(0.0, other.y0 - self.y1, self.y0 - other.y1)
+        return math.hypot(gx, gy)
+
+
+class Obstacles:
+    """Obstacle lines go through here rather than straight into the file.
+
+    The free-field site drops them but still places them, so the random
+    generator and the layout advance exactly as for the built-up site and
+    every source lands in the same place. The far district is written from
+    what was recorded here.
+    """
+
+    def __init__(self, out, free_field):
+        self.out = out
+        self.free_field = free_field
+        self.buildings = []  # (id, height text, ring)
+        self.walls = []  # (id, (x0, y0), (x1, y1), height text, absorption, linked id)
+        self.box = Box()
+
+    def building(self, ident, height, ring):
+        self.buildings.append((ident, height, ring))
+        for x, y in ring:
+            self.box.add(x, y)
+        if not self.free_field:
+            self.out(building_line(ident, height, ring))
+
+    def wall(self, ident, a, b, height, absorption, linked=""):
+        self.walls.append((ident, a, b, height, absorption, linked))
+        self.box.add(*a)
+        self.box.add(*b)
+        if not self.free_field:
+            self.out(wall_line(ident, a, b, height, absorption, linked))
+
+
+def building_line(ident, height, ring):
+    corners = " ".join(point_text(x, y) for x, y in ring)
+    return f"ZEPT {ident} {height} 4 {corners}"
+
+
+def wall_line(ident, a, b, height, absorption, linked):
+    link = f" {linked}" if linked else ""
+    return f"ZFAL {ident} {point_text(*a)} {point_text(*b)} {height} {absorption}{link}"
+
+
+def far_district(obstacles, out):
+    """The site's own buildings and walls once more, FAR_OFFSET away.
+
+    A copy has the same density and the same mix as the site, so a pair's
+    neighbourhood looks alike in either; only the number of obstacles and
+    the extent of the site grow.
+    """
+
+    def moved(point):
+        return (point[0] + FAR_OFFSET_X, point[1] + FAR_OFFSET_Y)
+
+    def renamed(ident):
+        return FAR_PREFIX + ident if ident else ""
+
+    out("# far district: the buildings and walls above, moved "
+        f"{number(math.hypot(FAR_OFFSET_X, FAR_OFFSET_Y) / 1000.0, 1)} km away")
+    for ident, height, ring in obstacles.buildings:
+        out(building_line(renamed(ident), height, [moved(p) for p in ring]))
+    for ident, a, b, height, absorption, linked in obstacles.walls:
+        out(wall_line(renamed(ident), moved(a), moved(b), height, absorption, renamed(linked)))
+    out("")
 
 
 class Layout:
@@ -99,10 +212,10 @@ def rectangle(x, y, width, depth, angle, clockwise):
     return corners[::-1] if clockwise else corners
 
 
-def generate(grid_points, seed):
+def generate(grid_points, seed, free_field=False, far=False, calc_radius=None):
     rng = random.Random(seed)
     extent = int(round((grid_points - 1) * SPACING_M))
-    half = extent / 2.0
+    half = max(extent / 2.0, SMALLEST_LAYOUT_HALF_M)
     # Elements are placed a little beyond the grid too: a map edge sees the
     # neighbourhood behind it.
     site_half = half + 60.0
@@ -111,13 +224,19 @@ def generate(grid_points, seed):
     lines = []
     out = lines.append
 
+    variant = "free field" if free_field else "far district" if far else "built-up"
     out("# Synthetic benchmark site, generated by bench/make_site.py")
-    out(f"# grid {grid_points} x {grid_points}, seed {seed}")
+    out(f"# grid {grid_points} x {grid_points}, seed {seed}, {variant}")
     out("ZPRN bench-site")
     out("ZTAM igen 0,5")
     out("ZLEV igen")
+    if calc_radius is not None:
+        out(f"ZFRT {number(calc_radius)}")
     out("")
 
+    # Everything that radiates or listens, for placing the far district.
+    reach = Box()
+    obstacles = Obstacles(out, free_field)
     layout = Layout()
     road = road_polyline(rng, half)
 
@@ -146,6 +265,8 @@ def generate(grid_points, seed):
             corners = corners[:3] + [((ax + bx) / 2.0, (ay + by) / 2.0)] + [
                 ((bx + corners[0][0]) / 2.0, (by + corners[0][1]) / 2.0)
             ]
+        for cx, cy in corners:
+            reach.add(cx, cy)
         ring = " ".join(point_text(cx, cy) for cx, cy in corners)
         out(f"ZVFF {name} {len(corners)} {ring} {number(height)} {number(lw, 1)} 100 {AREA_CELL_M}")
     out("")
@@ -154,6 +275,8 @@ def generate(grid_points, seed):
     for i in range(ROAD_PIECES):
         (ax, ay), (bx, by) = road[i], road[i + 1]
         lw = rng.uniform(78.0, 82.0)
+        reach.add(ax, ay)
+        reach.add(bx, by)
         out(f"ZVOF UT{i + 1:02d} {point_text(ax, ay)} {point_text(bx, by)} 0,5 {number(lw, 1)} 0 100")
     out("")
 
@@ -175,9 +298,9 @@ def generate(grid_points, seed):
             x0, y0 = ax + t0 * (bx - ax) + offset * nx, ay + t0 * (by - ay) + offset * ny
             x1, y1 = ax + t1 * (bx - ax) + offset * nx, ay + t1 * (by - ay) + offset * ny
             made += 1
-            link = f" ZF{made - 1:03d}" if k > 0 else ""
+            link = f"ZF{made - 1:03d}" if k > 0 else ""
             height = rng.choice(["3", "3,5", "4", "0,5-4"])
-            out(f"ZFAL ZF{made:03d} {point_text(x0, y0)} {point_text(x1, y1)} {height} 4{link}")
+            obstacles.wall(f"ZF{made:03d}", (x0, y0), (x1, y1), height, "4", link)
             layout.take((x0 + x1) / 2.0, (y0 + y1) / 2.0, length / parts / 2.0)
         piece += 1
     out("")
@@ -194,6 +317,7 @@ def generate(grid_points, seed):
         height = rng.uniform(1.0, 15.0)
         lw = rng.uniform(85.0, 105.0)
         ratio = rng.choice(["", " 100", " 60", " 25"])
+        reach.add(x, y)
         out(f"ZPOF GEP{made:02d} {point_text(x, y)} {number(height, 1)} {number(lw, 1)}{ratio}")
     out("")
 
@@ -217,9 +341,8 @@ def generate(grid_points, seed):
         layout.take(x, y, radius)
         made += 1
         corners = rectangle(x, y, width, depth, rng.uniform(0.0, math.pi), rng.random() < 0.3)
-        ring = " ".join(point_text(cx, cy) for cx, cy in corners)
         height = rng.uniform(4.0, 20.0)
-        out(f"ZEPT EP{made:03d} {number(height, 1)} 4 {ring}")
+        obstacles.building(f"EP{made:03d}", number(height, 1), corners)
     out("")
 
     out("# garden and yard walls, some in pairs")
@@ -237,7 +360,7 @@ def generate(grid_points, seed):
         made += 1
         wall_id = f"KF{made:03d}"
         height = number(rng.uniform(1.5, 3.0), 1)
-        out(f"ZFAL {wall_id} {point_text(x - dx, y - dy)} {point_text(x + dx, y + dy)} {height} 2")
+        obstacles.wall(wall_id, (x - dx, y - dy), (x + dx, y + dy), height, "2")
         if made < wall_count and rng.random() < 0.4:
             # A corner: the next wall starts where this one ends and names it.
             ex, ey = x + dx, y + dy
@@ -246,9 +369,22 @@ def generate(grid_points, seed):
             mx, my = (ex + fx) / 2.0, (ey + fy) / 2.0
             if layout.free(mx, my, length / 4.0 + 1.0) and not near_road(road, mx, my, length / 4.0 + 5.0):
                 made += 1
-                out(f"ZFAL KF{made:03d} {point_text(ex, ey)} {point_text(fx, fy)} {height} 2 {wall_id}")
+                obstacles.wall(f"KF{made:03d}", (ex, ey), (fx, fy), height, "2", wall_id)
                 layout.take(mx, my, length / 4.0 + 1.0)
     out("")
+
+    for corner_x in (-extent / 2.0, extent / 2.0):
+        for corner_y in (-extent / 2.0, extent / 2.0):
+            reach.add(CENTRE_X + corner_x, CENTRE_Y + corner_y)
+    if far:
+        # Levels must not change: no source or receptor may have any part of
+        # the district within its radius, so neither a direct nor a
+        # reflected path gets there, however an obstacle search cuts it.
+        gap = reach.gap(obstacles.box.shifted(FAR_OFFSET_X, FAR_OFFSET_Y))
+        if gap <= calc_radius:
+            sys.exit(f"make_site: the far district lies {gap:.0f} m from the site, "
+                     f"within the calculation radius of {calc_radius:g} m")
+        far_district(obstacles, out)
 
     out("# receptor grid")
     out(f"ZREC {extent} {extent} {number(SPACING_M)} {number(SPACING_M)} "
@@ -262,10 +398,23 @@ def main():
     parser.add_argument("--grid", type=int, default=200,
                         help="receptors along each side of the grid (default 200)")
     parser.add_argument("--seed", type=int, default=20261212, help="random seed")
+    variant = parser.add_mutually_exclusive_group()
+    variant.add_argument("--free-field", action="store_true",
+                         help="the same sources, grid and settings without obstacles")
+    variant.add_argument("--far-district", action="store_true",
+                         help="add a copy of the buildings and walls 20 km away, "
+                              "beyond the calculation radius (needs --calc-radius)")
+    parser.add_argument("--calc-radius", type=float, metavar="M",
+                        help="calculation radius in metres (a ZFRT line)")
     args = parser.parse_args()
     if args.grid < 2:
         parser.error("--grid must be at least 2")
-    lines = generate(args.grid, args.seed)
+    if args.calc_radius is not None and not 0.0 < args.calc_radius <= 100000.0:
+        parser.error("--calc-radius must be above 0 and at most 100000")
+    if args.far_district and args.calc_radius is None:
+        # Without a radius every path reaches 100 km, the district included.
+        parser.error("--far-district needs --calc-radius")
+    lines = generate(args.grid, args.seed, args.free_field, args.far_district, args.calc_radius)
     with open(args.output, "w", encoding="cp1250", newline="\r\n") as handle:
         handle.write("\n".join(lines) + "\n")
 
