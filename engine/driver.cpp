@@ -22,6 +22,7 @@
 #include "paths.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
+#include "propagation/reflection_candidates.hpp"
 #include "input/number_parsing.hpp"
 #include "runs/backup.hpp"
 #include "runs/barrier_loads.hpp"
@@ -219,6 +220,8 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         print_grid_banner(out);
         return 0;
     }
+    // After barrier loads, which append their radiating elements.
+    group_reflecting_sources(model);
     if (options.run_mode == RunMode::rech && model.grid.receptor_count > 0) {
         options.debug_detail = false;
         state.timers.last_backup_ns = steady_now_ns();

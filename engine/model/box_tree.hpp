@@ -29,9 +29,10 @@ public:
     bool empty() const { return item_count_ == 0; }
     std::size_t item_count() const { return item_count_; }
 
-    // Calls `visit(id)` for every item whose box passes `may_hold(box)`.
-    // `may_hold` must pass a box whenever it passes any box inside it: the
-    // nodes are the unions of what lies below them.
+    // Calls `visit(id, box)` for every item below the nodes whose boxes pass
+    // `may_hold(box)`; `visit` tests the item's own box. `may_hold` must pass
+    // a box whenever some box inside it could hold an answer: the nodes are
+    // the unions of what lies below them.
     template <class MayHold, class Visit>
     void query(const MayHold& may_hold, const Visit& visit) const;
 
@@ -58,7 +59,7 @@ void BoxTree::query(const MayHold& may_hold, const Visit& visit) const {
     while (depth > 0) {
         const std::size_t node = pending[--depth];
         if (node < item_count_) {
-            visit(item_ids_[node]);
+            visit(item_ids_[node], boxes_[node]);
             continue;
         }
         // The node's level, and so where its children start.
@@ -67,9 +68,10 @@ void BoxTree::query(const MayHold& may_hold, const Visit& visit) const {
         const std::size_t first_child =
             level_starts_[level - 1] + (node - level_starts_[level]) * node_size;
         const std::size_t child_end = std::min(first_child + node_size, level_starts_[level]);
-        // Children are pushed last to first so that they come off in curve order.
+        // Children are pushed last to first so that they come off in curve
+        // order. Items are left to `visit`, which knows them better.
         for (std::size_t child = child_end; child-- > first_child;) {
-            if (may_hold(boxes_[child])) pending[depth++] = child;
+            if (child < item_count_ || may_hold(boxes_[child])) pending[depth++] = child;
         }
     }
 }

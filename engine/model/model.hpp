@@ -85,9 +85,10 @@ struct Source {
     // led around them, and they reflect nothing of this source. Built on
     // first need by whichever worker comes first.
     BuiltOnce<std::vector<std::size_t>> containing_obstacles;
-    // The faces that may reflect this source, with where each can reflect
-    // it to; made on first need when the model has a spatial index.
-    BuiltOnce<ReflectionFaces> reflection_faces;
+    // Its group in the spatial index's source groups; none before a run
+    // groups the sources.
+    std::size_t reflection_group = no_group;
+    static constexpr std::size_t no_group = static_cast<std::size_t>(-1);
 };
 
 struct Obstacle {

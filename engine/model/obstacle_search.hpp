@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/model.hpp"
@@ -12,6 +13,21 @@ namespace velora {
 
 // After obstacle preparation: boxes and rings no longer change.
 void build_spatial_index(Model& model);
+
+// Calls `visit(k, u)` for every vertical face that can reflect, obstacle by
+// obstacle and edge by edge. Plateaus have no faces, walls reflect through
+// their systems, and a wall system's ring runs out along its walls and back,
+// so the way out reaches each face once.
+template <class Visit>
+void for_each_face(const Model& model, const Visit& visit) {
+    for (std::size_t k = 0; k < model.obstacles.size(); ++k) {
+        const Obstacle& obstacle = model.obstacles[k];
+        if (obstacle.is_terrain || obstacle.is_wall) continue;
+        const std::uint64_t edge_count =
+            obstacle.is_wall_system ? (obstacle.corner_count + 1) / 2 : obstacle.corner_count;
+        for (std::uint64_t u = 1; u <= edge_count; ++u) visit(k, u);
+    }
+}
 
 // The obstacles (plain walls left out) the straight path may cross, as
 // ascending positions in the obstacle list.

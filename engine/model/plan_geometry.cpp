@@ -121,8 +121,10 @@ double terrain_height(const Model& model, const Point& point) {
         const BoundingBox near = ring_search_box(point);
         model.spatial.obstacles.query(
             [&](const BoundingBox& box) { return boxes_meet(box, near); },
-            [&](std::uint32_t item) {
-                consider(model.obstacles[model.spatial.obstacle_positions[item]]);
+            [&](std::uint32_t item, const BoundingBox& box) {
+                if (boxes_meet(box, near)) {
+                    consider(model.obstacles[model.spatial.obstacle_positions[item]]);
+                }
             });
     } else {
         for (const Obstacle& obstacle : model.obstacles) consider(obstacle);
@@ -153,7 +155,8 @@ bool covering_obstacles(const Model& model, const Point& point, double height_m,
         bool any = false;
         model.spatial.obstacles.query(
             [&](const BoundingBox& box) { return box_holds_point(box, point); },
-            [&](std::uint32_t item) {
+            [&](std::uint32_t item, const BoundingBox& box) {
+                if (!box_holds_point(box, point)) return;
                 const std::size_t i = model.spatial.obstacle_positions[item];
                 if (!covers(model.obstacles[i], point, height_m)) return;
                 any = true;

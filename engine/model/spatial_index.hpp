@@ -14,9 +14,30 @@
 #include <vector>
 
 #include "model/box_tree.hpp"
+#include "model/built_once.hpp"
 #include "model/plan_types.hpp"
 
 namespace velora {
+
+// A vertical face that may reflect: obstacle position and edge number.
+struct FaceRef {
+    std::uint32_t obstacle = 0;
+    std::uint32_t edge = 0;
+};
+
+// For sources standing close together, the faces that may reflect them,
+// each with the boxes of the receivers it can reflect them to; only
+// receivers inside `reach` are answered by it.
+struct ReflectionFaces {
+    BoundingBox reach;
+    std::vector<std::uint32_t> faces;  // item i of the tree: a position in the face list
+    BoxTree tree;
+};
+
+struct SourceGroup {
+    BoundingBox sources;  // the plan positions of its sources
+    BuiltOnce<ReflectionFaces> reflections;
+};
 
 struct SpatialIndex {
     bool built = false;
@@ -26,20 +47,12 @@ struct SpatialIndex {
     std::vector<std::size_t> obstacle_positions;
     // Item i is vegetation block i.
     BoxTree vegetation;
-};
-
-// A vertical face that may reflect a source: obstacle position and edge number.
-struct FaceRef {
-    std::uint32_t obstacle = 0;
-    std::uint32_t edge = 0;
-};
-
-// The faces that may reflect one source, each with the box of the receivers
-// it can reach; only receivers inside `reach` are answered by it.
-struct ReflectionFaces {
-    BoundingBox reach;
-    std::vector<FaceRef> faces;  // item i of the tree, in the plain loop's order
-    BoxTree tree;
+    // Every face that can reflect, in the order reflections are summed:
+    // obstacle, then edge.
+    std::vector<FaceRef> faces;
+    // Sources share what they need for reflections with their neighbours in
+    // the source list; made just before a run.
+    std::vector<SourceGroup> source_groups;
 };
 
 }  // namespace velora

@@ -14,19 +14,19 @@ const Obstacle* wall_behind(const Model& model, const Obstacle& system, std::uin
     return wall < model.obstacles.size() ? &model.obstacles[wall] : nullptr;
 }
 
-namespace detail {
-
-// A facade element does not reflect from the face it radiates from.
-bool is_own_face(const Model& model, const Source& source, const Obstacle& obstacle,
-                 std::uint64_t edge) {
-    if (obstacle.is_wall_system) {
-        const Obstacle* wall = wall_behind(model, obstacle, edge);
-        return wall != nullptr && source.building_id == wall->id;
+bool may_reflect_source(const Model& model, const Source& source,
+                        std::span<const std::size_t> source_inside, std::size_t obstacle,
+                        std::uint64_t edge) {
+    if (std::find(source_inside.begin(), source_inside.end(), obstacle) != source_inside.end()) {
+        return false;
     }
-    return source.building_id == obstacle.id && edge == source.building_side;
+    const Obstacle& face_of = model.obstacles[obstacle];
+    if (face_of.is_wall_system) {
+        const Obstacle* wall = wall_behind(model, face_of, edge);
+        return !(wall != nullptr && source.building_id == wall->id);
+    }
+    return !(source.building_id == face_of.id && edge == source.building_side);
 }
-
-}  // namespace detail
 
 namespace {
 
@@ -72,6 +72,16 @@ public:
         return box;
     }
 
+    double area() const {
+        double twice_m2 = 0.0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Point& p = corners_[i];
+            const Point& q = corners_[(i + 1) % count_];
+            twice_m2 += p.x * q.y - q.x * p.y;
+        }
+        return std::abs(twice_m2) / 2.0;
+    }
+
 private:
     // Four corners and one more per cut.
     static constexpr std::size_t capacity = 16;
@@ -108,33 +118,48 @@ BoundingBox receiver_reach(const Model& model) {
     return any ? widened(reach, 1.0) : no_box;
 }
 
+
+// A group spans no more than this across, so that its wedges stay nearly as
+// narrow as those of one source.
+constexpr double group_extent_m = 10.0;
+constexpr std::size_t group_size_limit = 64;
+
+double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+
 }  // namespace
 
-BoundingBox face_reach(const Obstacle& obstacle, std::uint64_t edge, const Point& source,
-                       double radius_m, const BoundingBox& limit) {
+FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const BoundingBox& sources,
+                     double radius_m, const BoundingBox& limit) {
+    FaceReach reach;
     if (edge < 1 || edge >= obstacle.corners.size() || edge >= obstacle.edge_data.size()) {
-        return no_box;
+        return reach;
     }
+    const FaceReach everywhere{1, {limit}};
     const Point& a = obstacle.corners[edge - 1];
     const Point& b = obstacle.corners[edge];
     const EdgeLine& line = obstacle.edge_data[edge];
+    const std::array<Point, 4> corners{{{sources.x_min, sources.y_min},
+                                        {sources.x_max, sources.y_min},
+                                        {sources.x_max, sources.y_max},
+                                        {sources.x_min, sources.y_max}}};
 
     // The reflection point is found from the face's line held as slope and
     // intercept, which misses the true line by a rounding that grows with the
     // coordinates and the slope; the point then moves by that rounding times
     // up to 2 + (receiver's distance)/(source's distance from the line). The
     // wedge is widened by `margin_m`; where the movement could come near it,
-    // or the source stands almost on the line, the face is tried for every
+    // or a source stands almost on the line, the face is tried for every
     // receiver instead.
     const double scale_m =
-        std::max({1.0, std::abs(source.x), std::abs(source.y), std::abs(a.x), std::abs(a.y),
-                  std::abs(b.x), std::abs(b.y), std::abs(limit.x_min), std::abs(limit.x_max),
+        std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y),
+                  std::abs(sources.x_min), std::abs(sources.x_max), std::abs(sources.y_min),
+                  std::abs(sources.y_max), std::abs(limit.x_min), std::abs(limit.x_max),
                   std::abs(limit.y_min), std::abs(limit.y_max)});
     const double margin_m = std::max(1e-2, 1e-8 * scale_m);
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length_m = std::sqrt(dx * dx + dy * dy);
-    if (!(length_m > margin_m)) return limit;
+    if (!(length_m > margin_m)) return everywhere;
     const double epsilon = std::numeric_limits<double>::epsilon();
     const double line_error_m =
         line.vertical
@@ -142,77 +167,175 @@ BoundingBox face_reach(const Obstacle& obstacle, std::uint64_t edge, const Point
             : std::abs(a.y - (line.slope * a.x + line.intercept)) +
                   std::abs(b.y - (line.slope * b.x + line.intercept)) +
                   16.0 * epsilon * (std::abs(line.intercept) + (std::abs(line.slope) + 1.0) * scale_m);
-    const BoundingBox span = joined(limit, box_around(source));
+    const BoundingBox span = joined(limit, sources);
     const double span_m = std::hypot(span.x_max - span.x_min, span.y_max - span.y_min);
 
     // Work relative to the face's first end, where the numbers are small.
-    const Point s{source.x - a.x, source.y - a.y};
     const Point t{dx / length_m, dy / length_m};  // along the face
     const Point n{-t.y, t.x};                     // across it
-    const double source_offset_m = n.x * s.x + n.y * s.y;
-    if (!(std::abs(source_offset_m) > 10.0 * margin_m) ||
-        !(line_error_m * (2.0 + span_m / std::abs(source_offset_m)) < margin_m / 4.0)) {
-        return limit;
+    std::array<Point, 4> images;
+    double side = 0.0;
+    double nearest_m = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Point c{corners[k].x - a.x, corners[k].y - a.y};
+        const double offset_m = n.x * c.x + n.y * c.y;
+        const double this_side = offset_m > 0.0 ? 1.0 : -1.0;
+        // Every source of the group clear of the line, and on one side of it.
+        if (!(std::abs(offset_m) > 10.0 * margin_m) || (k > 0 && this_side != side)) {
+            return everywhere;
+        }
+        side = this_side;
+        nearest_m = std::min(nearest_m, std::abs(offset_m));
+        images[k] = {c.x - 2.0 * offset_m * n.x, c.y - 2.0 * offset_m * n.y};
     }
-    const double side = source_offset_m > 0.0 ? 1.0 : -1.0;
-    const Point image{s.x - 2.0 * source_offset_m * n.x, s.y - 2.0 * source_offset_m * n.y};
-    const Point u{-margin_m * t.x - image.x, -margin_m * t.y - image.y};  // image -> first end
-    const Point w{dx + margin_m * t.x - image.x, dy + margin_m * t.y - image.y};  // -> second end
-    const double turn = u.x * w.y - u.y * w.x;
-    const double sense = turn > 0.0 ? 1.0 : -1.0;
+    if (!(line_error_m * (2.0 + span_m / nearest_m) < margin_m / 4.0)) return everywhere;
+
+    // The ends, widened along the face.
+    const Point first{-margin_m * t.x, -margin_m * t.y};
+    const Point second{dx + margin_m * t.x, dy + margin_m * t.y};
+    // Through each end, the ray from the image that lies farthest out: every
+    // other image's ray through that end lies inside it.
+    const auto outermost = [&](const Point& end, const Point& other_end) -> int {
+        for (std::size_t k = 0; k < images.size(); ++k) {
+            const Point ray{end.x - images[k].x, end.y - images[k].y};
+            const double inward = cross(ray, {other_end.x - end.x, other_end.y - end.y}) > 0.0 ? 1.0 : -1.0;
+            bool holds_all = true;
+            for (std::size_t j = 0; j < images.size() && holds_all; ++j) {
+                const Point other{end.x - images[j].x, end.y - images[j].y};
+                holds_all = inward * cross(ray, other) >= 0.0;
+            }
+            if (holds_all) return static_cast<int>(k);
+        }
+        return -1;
+    };
+    const int first_ray = outermost(first, second);
+    const int second_ray = outermost(second, first);
+    if (first_ray < 0 || second_ray < 0) return everywhere;
 
     BoundingBox area{limit.x_min - a.x, limit.x_max - a.x, limit.y_min - a.y, limit.y_max - a.y};
     if (radius_m < std::numeric_limits<double>::max() / 4.0) {
         const double reach_m = radius_m + margin_m + 1e-9 * radius_m;
-        area = {std::max(area.x_min, image.x - reach_m), std::min(area.x_max, image.x + reach_m),
-                std::max(area.y_min, image.y - reach_m), std::min(area.y_max, image.y + reach_m)};
+        BoundingBox around_images{images[0].x, images[0].x, images[0].y, images[0].y};
+        for (const Point& image : images) around_images = joined(around_images, box_around(image));
+        area = {std::max(area.x_min, around_images.x_min - reach_m),
+                std::min(area.x_max, around_images.x_max + reach_m),
+                std::max(area.y_min, around_images.y_min - reach_m),
+                std::min(area.y_max, around_images.y_max + reach_m)};
     }
-    if (!(area.x_min <= area.x_max && area.y_min <= area.y_max)) return no_box;
+    if (!(area.x_min <= area.x_max && area.y_min <= area.y_max)) return reach;
 
     ConvexPolygon polygon(area);
-    // On the source's side of the face, or just across it.
+    // On the sources' side of the face, or just across it.
     polygon.keep(side * n.x, side * n.y, margin_m);
-    // Between the rays from the image through the two (widened) ends.
-    polygon.keep(-sense * u.y, sense * u.x, sense * (u.y * image.x - u.x * image.y));
-    polygon.keep(sense * w.y, -sense * w.x, sense * (image.y * w.x - image.x * w.y));
+    // Inside the outermost rays through the two (widened) ends.
+    const auto keep_inside = [&](const Point& end, const Point& other_end, const Point& image) {
+        const Point ray{end.x - image.x, end.y - image.y};
+        const double inward =
+            cross(ray, {other_end.x - end.x, other_end.y - end.y}) > 0.0 ? 1.0 : -1.0;
+        // inward·cross(ray, X - end) >= 0
+        polygon.keep(-inward * ray.y, inward * ray.x, inward * (ray.y * end.x - ray.x * end.y));
+    };
+    keep_inside(first, second, images[static_cast<std::size_t>(first_ray)]);
+    keep_inside(second, first, images[static_cast<std::size_t>(second_ray)]);
+
     const BoundingBox box = polygon.box();
-    if (box.x_min > box.x_max) return no_box;
-    return widened({box.x_min + a.x, box.x_max + a.x, box.y_min + a.y, box.y_max + a.y}, margin_m);
+    if (box.x_min > box.x_max) return reach;
+    // A slanting wedge fills little of its box: cut into strips across its
+    // longer side, it is held by boxes that leave far fewer receivers in.
+    const double width_m = box.x_max - box.x_min;
+    const double height_m = box.y_max - box.y_min;
+    const double polygon_m2 = polygon.area();
+    const double share = polygon_m2 > 0.0 ? width_m * height_m / polygon_m2 : 1.0;
+    const std::size_t strips =
+        share < 2.0 ? 1 : std::min(max_reach_pieces, static_cast<std::size_t>(share));
+    const bool across_x = width_m >= height_m;
+    const double low = across_x ? box.x_min : box.y_min;
+    const double extent = across_x ? width_m : height_m;
+    for (std::size_t i = 0; i < strips; ++i) {
+        ConvexPolygon strip = polygon;
+        const double from = low + extent * static_cast<double>(i) / static_cast<double>(strips);
+        const double to =
+            i + 1 == strips ? low + extent : low + extent * static_cast<double>(i + 1) / static_cast<double>(strips);
+        strip.keep(across_x ? 1.0 : 0.0, across_x ? 0.0 : 1.0, -from);
+        strip.keep(across_x ? -1.0 : 0.0, across_x ? 0.0 : -1.0, to);
+        const BoundingBox piece = strip.box();
+        if (piece.x_min > piece.x_max) continue;
+        reach.boxes[reach.count++] = widened(
+            {piece.x_min + a.x, piece.x_max + a.x, piece.y_min + a.y, piece.y_max + a.y}, margin_m);
+    }
+    return reach;
 }
 
-const ReflectionFaces& reflection_faces(const Model& model, const Source& source,
-                                        std::span<const std::size_t> source_inside) {
-    return source.reflection_faces.get([&](ReflectionFaces& made) {
-        made.faces.clear();
-        // Faces are numbered in 32 bits; a site beyond that is served by
-        // trying every face.
-        if (model.obstacles.size() > UINT32_MAX) {
-            made.reach = no_box;
-            return;
+void group_reflecting_sources(Model& model) {
+    SpatialIndex& index = model.spatial;
+    index.source_groups.clear();
+    for (Source& source : model.sources) source.reflection_group = Source::no_group;
+    if (!index.built) return;
+    std::size_t members = 0;
+    for (std::size_t i = 0; i < model.sources.size(); ++i) {
+        Source& source = model.sources[i];
+        if (source.kind != SourceKind::point && source.kind != SourceKind::line_element) continue;
+        const BoundingBox here = box_around(source.position);
+        if (!index.source_groups.empty() && members < group_size_limit) {
+            const BoundingBox grown = joined(index.source_groups.back().sources, here);
+            if (grown.x_max - grown.x_min <= group_extent_m &&
+                grown.y_max - grown.y_min <= group_extent_m) {
+                index.source_groups.back().sources = grown;
+                source.reflection_group = index.source_groups.size() - 1;
+                ++members;
+                continue;
+            }
         }
+        index.source_groups.emplace_back();
+        index.source_groups.back().sources = here;
+        source.reflection_group = index.source_groups.size() - 1;
+        members = 1;
+    }
+}
+
+namespace {
+
+const ReflectionFaces& group_reflections(const Model& model, const SourceGroup& group) {
+    return group.reflections.get([&](ReflectionFaces& made) {
         made.reach = receiver_reach(model);
+        made.faces.clear();
         std::vector<BoundingBox> boxes;
-        bool numbered = true;
-        for_each_reflecting_face(model, source, source_inside, [&](std::size_t k, std::uint64_t u) {
-            numbered = numbered && u <= UINT32_MAX;
-            const BoundingBox box = face_reach(model.obstacles[k], u, source.position,
-                                               model.settings.calc_radius, made.reach);
-            if (box.x_min > box.x_max) return;
-            made.faces.push_back({static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(u)});
-            boxes.push_back(box);
-        });
-        if (!numbered) made.reach = no_box;
+        const std::vector<FaceRef>& faces = model.spatial.faces;
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const FaceReach reach = face_reach(model.obstacles[faces[f].obstacle], faces[f].edge,
+                                               group.sources, model.settings.calc_radius,
+                                               made.reach);
+            for (std::size_t i = 0; i < reach.count; ++i) {
+                made.faces.push_back(static_cast<std::uint32_t>(f));
+                boxes.push_back(reach.boxes[i]);
+            }
+        }
         made.tree.build(boxes);
     });
 }
 
-bool faces_towards(const ReflectionFaces& source_faces, const Point& receiver,
+}  // namespace
+
+bool faces_towards(const Model& model, const Source& source, const Point& receiver,
                    std::vector<std::uint32_t>& faces) {
     faces.clear();
-    if (!box_holds_point(source_faces.reach, receiver)) return false;
-    source_faces.tree.query([&](const BoundingBox& box) { return box_holds_point(box, receiver); },
-                            [&](std::uint32_t item) { faces.push_back(item); });
+    if (!model.spatial.built || source.reflection_group >= model.spatial.source_groups.size()) {
+        return false;
+    }
+    const ReflectionFaces& reflections =
+        group_reflections(model, model.spatial.source_groups[source.reflection_group]);
+    // Room for every piece at once, taken on a thread's first call.
+    if (faces.capacity() < reflections.faces.size()) faces.reserve(reflections.faces.size());
+    if (!box_holds_point(reflections.reach, receiver)) return false;
+    reflections.tree.query(
+        [&](const BoundingBox& box) { return box_holds_point(box, receiver); },
+        [&](std::uint32_t item, const BoundingBox& box) {
+            if (box_holds_point(box, receiver)) faces.push_back(reflections.faces[item]);
+        });
+    // Reflected paths are summed in the plain loop's order; a face cut into
+    // pieces may be found more than once.
     std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
     return true;
 }
 

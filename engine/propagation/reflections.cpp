@@ -96,17 +96,19 @@ EnergyVector face_reflections(const PairEvaluation& pair) {
         sum += energy;
     };
 
-    if (model.spatial.built) {
-        const ReflectionFaces& faces = reflection_faces(model, source, pair.source_inside);
-        std::vector<std::uint32_t>& found = context.screening.reflecting_faces;
-        if (faces_towards(faces, r.plan, found)) {
-            for (const std::uint32_t item : found) {
-                reflect_from(faces.faces[item].obstacle, faces.faces[item].edge);
+    std::vector<std::uint32_t>& found = context.screening.reflecting_faces;
+    if (faces_towards(model, source, r.plan, found)) {
+        for (const std::uint32_t face : found) {
+            const FaceRef& ref = model.spatial.faces[face];
+            if (may_reflect_source(model, source, pair.source_inside, ref.obstacle, ref.edge)) {
+                reflect_from(ref.obstacle, ref.edge);
             }
-            return sum;
         }
+        return sum;
     }
-    for_each_reflecting_face(model, source, pair.source_inside, reflect_from);
+    for_each_face(model, [&](std::size_t k, std::uint64_t u) {
+        if (may_reflect_source(model, source, pair.source_inside, k, u)) reflect_from(k, u);
+    });
     return sum;
 }
 
