@@ -199,6 +199,9 @@ struct AttenuationTables {
     std::vector<double> alpha_band;  // per band centre, band mode only
     double w_500 = 0.0;  // ground parameter at 500 Hz
     std::vector<double> w_band;  // per band centre, band mode with ground correction
+    // The test projects of the ground term run with a fixed share of
+    // favourable conditions whatever the wind.
+    bool fixed_favourable_share = false;
 };
 
 struct Model {

@@ -51,6 +51,9 @@ void prepare_attenuation_tables(Model& model) {
 
     AttenuationTables& tables = model.tables;
     tables = AttenuationTables{};
+    const std::string& name = model.project_name;
+    tables.fixed_favourable_share = name == "talaj-cnossos-teszt" || name == "szel-meleg-teszt" ||
+                                    name == "szel-hatszel-teszt" || name == "szel-ellenszel-teszt";
     // Computed even with air absorption off: KL alone decides whether they
     // count.
     tables.alpha_500 =
@@ -75,11 +78,9 @@ void prepare_attenuation_tables(Model& model) {
 
 // c = c0 + v·cos(θ - wind direction): sound travelling with the wind is
 // faster. A receiver on the source has no direction, so no wind share.
-double speed_of_sound_for(const CalcSettings& settings, const Point& source,
-                          const Point& receiver) {
-    const double plan_distance_m = std::hypot(receiver.x - source.x, receiver.y - source.y);
+double speed_of_sound_for(const CalcSettings& settings, double plan_distance_m,
+                          double bearing_deg) {
     if (!settings.wind_given || plan_distance_m < 1e-9) return settings.c0;
-    const double bearing_deg = azimuth_deg(source, receiver);
     return settings.c0 +
            settings.wind_speed * std::cos((bearing_deg - settings.wind_direction) * degree_rad);
 }
@@ -129,13 +130,7 @@ double ground_w(double frequency_hz, double ground_factor) {
 }
 
 double favourable_share(const Model& model, double bearing_deg) {
-    // The test projects of the ground term run with a fixed share whatever
-    // the wind.
-    const std::string& name = model.project_name;
-    if (name == "talaj-cnossos-teszt" || name == "szel-meleg-teszt" ||
-        name == "szel-hatszel-teszt" || name == "szel-ellenszel-teszt") {
-        return 0.3;
-    }
+    if (model.tables.fixed_favourable_share) return 0.3;
     const CalcSettings& settings = model.settings;
     if (!settings.wind_given) return 0.0;
     double delta_deg = settings.wind_direction - bearing_deg;

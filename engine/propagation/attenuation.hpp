@@ -17,8 +17,9 @@ namespace velora {
 void prepare_attenuation_tables(Model& model);
 
 // Speed of sound of a path, m/s: the base speed plus the wind component
-// along source -> receiver.
-double speed_of_sound_for(const CalcSettings& settings, const Point& source, const Point& receiver);
+// along source -> receiver, given by its plan length and compass bearing.
+double speed_of_sound_for(const CalcSettings& settings, double plan_distance_m,
+                          double bearing_deg);
 
 // Kd for a 3-D path length.
 double divergence_kd(double distance_m);
@@ -33,7 +34,8 @@ double air_kl(const CalcSettings& settings, double distance_m, double alpha_db_p
 // Ground parameter w(f) for ground factor G.
 double ground_w(double frequency_hz, double ground_factor);
 
-// Share p of favourable propagation conditions for a path with this bearing.
+// Share p of favourable propagation conditions for a path with this bearing
+// (after `prepare_attenuation_tables`).
 double favourable_share(const Model& model, double bearing_deg);
 
 struct GroundPath {

@@ -26,13 +26,17 @@ EnergyVector evaluate_direct_and_reflected(EvaluationContext& context, const Sou
     EnergyVector result = zero_energy(settings.band_mode);
     if (source.kind != SourceKind::point && source.kind != SourceKind::line_element) return result;
 
-    const double c_m_s = speed_of_sound_for(settings, source.position, receiver.position);
     PathTerms terms;
     terms.source_name = source.id;
     terms.receiver_name = receiver.id;
+    // The pair's bearing and plan length serve the wind, the directivity and
+    // the ground term alike.
     const double dx = receiver.position.x - source.position.x;
     const double dy = receiver.position.y - source.position.y;
     const double dz = receiver.abs_height_m - source.abs_z;
+    const double plan_distance_m = std::sqrt(dx * dx + dy * dy);
+    const double bearing_deg = azimuth_deg(source.position, receiver.position);
+    const double c_m_s = speed_of_sound_for(settings, plan_distance_m, bearing_deg);
     const double distance_m = std::sqrt(dx * dx + dy * dy + dz * dz);
     terms.distance_m = distance_m;
 
@@ -41,14 +45,13 @@ EnergyVector evaluate_direct_and_reflected(EvaluationContext& context, const Sou
         return result;
     }
 
-    const double bearing_deg = azimuth_deg(source.position, receiver.position);
     if (source.has_directivity) terms.kir_db = directivity_at(source, bearing_deg);
 
     PairEvaluation pair{context, source, receiver, c_m_s, {}, containing_obstacles(model, source)};
     if (settings.ground_correction) {
         pair.ground.source_height_m = source.rel_height;
         pair.ground.receiver_height_m = receiver.rel_height_m;
-        pair.ground.plan_distance_m = std::sqrt(dx * dx + dy * dy);
+        pair.ground.plan_distance_m = plan_distance_m;
         pair.ground.favourable_share = favourable_share(model, bearing_deg);
     }
 

@@ -81,6 +81,8 @@ void begin_screening(ScreeningContext& context, const PathPoint& source,
     double direction_rad = dx == 0.0 ? std::numbers::pi / 2.0 : std::atan(dy / dx);
     if (dx < 0.0 || (dx == 0.0 && dy < 0.0)) direction_rad += std::numbers::pi;
     context.direction_rad = direction_rad;
+    context.direction_sin = std::sin(direction_rad);
+    context.direction_cos = std::cos(direction_rad);
 
     const double dp = context.plan_distance_m;
     const Point s = source.plan;

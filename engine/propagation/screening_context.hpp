@@ -56,6 +56,8 @@ struct ScreeningContext {
     double height_difference_m = 0.0;  // receiver minus source
     BoundingBox box;
     double direction_rad = 0.0;  // of source -> receiver, counter-clockwise from +x
+    double direction_sin = 0.0;  // of direction_rad, taken once per path
+    double direction_cos = 0.0;
 
     // Edges of the obstacle being processed that the line crosses.
     std::vector<std::uint64_t> crossed_edges;

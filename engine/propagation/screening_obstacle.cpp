@@ -122,8 +122,8 @@ void collect_side_corners(ScreeningContext& context, const Obstacle& obstacle) {
     enum class Side { undecided, left, right };
     const std::vector<Point>& ring = obstacle.corners;
     const std::uint64_t m = obstacle.corner_count;
-    const double sin_phi = std::sin(context.direction_rad);
-    const double cos_phi = std::cos(context.direction_rad);
+    const double sin_phi = context.direction_sin;
+    const double cos_phi = context.direction_cos;
     const Point s = context.source.plan;
     const double zs = context.source.z_m;
     const double dp = context.plan_distance_m;

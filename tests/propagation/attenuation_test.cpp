@@ -150,10 +150,13 @@ TEST(AttenuationWind, DownwindPathsCarrySoundFaster) {
     };
     const Point source{1000.0, 2000.0};
     for (const Case& c : cases) {
-        EXPECT_NEAR(speed_of_sound_for(settings, source, c.receiver), c.c_m_s, 1e-9) << c.title;
+        const double plan_m = std::hypot(c.receiver.x - source.x, c.receiver.y - source.y);
+        EXPECT_NEAR(speed_of_sound_for(settings, plan_m, azimuth_deg(source, c.receiver)), c.c_m_s,
+                    1e-9)
+            << c.title;
     }
     settings.wind_given = false;
-    EXPECT_EQ(speed_of_sound_for(settings, source, {1100.0, 2000.0}), 340.0);
+    EXPECT_EQ(speed_of_sound_for(settings, 100.0, 90.0), 340.0);
 }
 
 TEST(GroundShare, FavourableShareFollowsTheWind) {
@@ -188,6 +191,7 @@ TEST(GroundShare, FavourableShareFollowsTheWind) {
         model.settings.wind_given = c.wind_given;
         model.settings.wind_direction = c.wind_direction_deg;
         model.settings.wind_speed = 3.0;
+        prepare_attenuation_tables(model);
         EXPECT_NEAR(favourable_share(model, c.bearing_deg), c.share, 1e-12) << c.title;
     }
 }
