@@ -123,6 +123,8 @@ BoundingBox receiver_reach(const Model& model) {
 // narrow as those of one source.
 constexpr double group_extent_m = 10.0;
 constexpr std::size_t group_size_limit = 64;
+// At most about 3 million boxes in all (some 130 MB).
+constexpr double boxes_for_all_groups = 3e6;
 
 double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
 
@@ -266,20 +268,21 @@ FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const Boundin
     return reach;
 }
 
-void group_reflecting_sources(Model& model) {
+namespace {
+
+// Puts neighbouring sources of the list into groups no wider than
+// `extent_m` across; returns the number of groups.
+std::size_t form_groups(Model& model, double extent_m) {
     SpatialIndex& index = model.spatial;
     index.source_groups.clear();
-    for (Source& source : model.sources) source.reflection_group = Source::no_group;
-    if (!index.built) return;
     std::size_t members = 0;
-    for (std::size_t i = 0; i < model.sources.size(); ++i) {
-        Source& source = model.sources[i];
+    for (Source& source : model.sources) {
+        source.reflection_group = Source::no_group;
         if (source.kind != SourceKind::point && source.kind != SourceKind::line_element) continue;
         const BoundingBox here = box_around(source.position);
         if (!index.source_groups.empty() && members < group_size_limit) {
             const BoundingBox grown = joined(index.source_groups.back().sources, here);
-            if (grown.x_max - grown.x_min <= group_extent_m &&
-                grown.y_max - grown.y_min <= group_extent_m) {
+            if (grown.x_max - grown.x_min <= extent_m && grown.y_max - grown.y_min <= extent_m) {
                 index.source_groups.back().sources = grown;
                 source.reflection_group = index.source_groups.size() - 1;
                 ++members;
@@ -291,6 +294,25 @@ void group_reflecting_sources(Model& model) {
         source.reflection_group = index.source_groups.size() - 1;
         members = 1;
     }
+    return index.source_groups.size();
+}
+
+}  // namespace
+
+void group_reflecting_sources(Model& model) {
+    if (!model.spatial.built) {
+        model.spatial.source_groups.clear();
+        for (Source& source : model.sources) source.reflection_group = Source::no_group;
+        return;
+    }
+    // Every group keeps a few boxes per face. On a site with many sources
+    // and faces the groups grow wider (their wedges looser) rather than the
+    // memory without bound.
+    const double faces = static_cast<double>(std::max<std::size_t>(model.spatial.faces.size(), 1));
+    const auto group_budget =
+        static_cast<std::size_t>(std::max(1.0, boxes_for_all_groups / (faces * max_reach_pieces)));
+    double extent_m = group_extent_m;
+    while (form_groups(model, extent_m) > group_budget && extent_m < 1e7) extent_m *= 2.0;
 }
 
 namespace {

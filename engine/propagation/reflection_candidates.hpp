@@ -50,7 +50,7 @@ bool faces_towards(const Model& model, const Source& source, const Point& receiv
 // The receivers that edge `edge` of `obstacle` can reflect a source inside
 // `sources` to, within `limit` and within `radius_m` of the mirror images,
 // as a few boxes (none when there are no such receivers).
-inline constexpr std::size_t max_reach_pieces = 8;
+inline constexpr std::size_t max_reach_pieces = 6;
 struct FaceReach {
     std::size_t count = 0;
     std::array<BoundingBox, max_reach_pieces> boxes;
