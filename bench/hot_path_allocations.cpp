@@ -44,15 +44,11 @@
 #include "runs/radiating_sources.hpp"
 #include "vl_error.hpp"
 
-// The engine builds an index of the obstacles between preparing them and
-// preparing the reflectors; the pairs measured here must go through the
-// same searches as in velora4, or their allocations and speed say nothing
-// about a real run. Until the index is part of every checkout the program
-// also builds without it, and then measures the plain search.
-#if __has_include("model/obstacle_search.hpp")
+// The pairs measured here must go through the same searches as in velora4
+// (the obstacle index, the reflection groups), or their allocations and
+// speed say nothing about a real run.
 #include "model/obstacle_search.hpp"
-#define VELORA_BENCH_SPATIAL_INDEX 1
-#endif
+#include "propagation/reflection_candidates.hpp"
 
 // ---------------------------------------------------------------------------
 // Counting allocator. Every form of global operator new is replaced, so that
@@ -201,14 +197,14 @@ int run(const std::string& path, std::size_t wanted_receivers) {
         parse_input(session, read_input_lines(path), path, false);
         prepare_attenuation_tables(model);
         prepare_obstacles(model);
-#ifdef VELORA_BENCH_SPATIAL_INDEX
         build_spatial_index(model);
-#endif
         prepare_reflectors(model);
         prepare_sources(model, echo);
+        model.grid.centre = grid_centre(model);
         // Noise barriers named with sources radiate what they let through;
         // their elements join the sources here, as in the engine.
         if (model.settings.barrier_loads) report_barrier_loads(model, options, echo);
+        group_reflecting_sources(model);
     } catch (const ProcessExit& exit) {
         std::cerr << echo.str() << "\nthe site is not complete (exit " << exit.exit_code << ")\n";
         return 2;
@@ -229,11 +225,7 @@ int run(const std::string& path, std::size_t wanted_receivers) {
         }
     }
     std::cout << "site: " << path << '\n'
-#ifdef VELORA_BENCH_SPATIAL_INDEX
               << "obstacle search: indexed\n"
-#else
-              << "obstacle search: plain\n"
-#endif
               << "radiating sources: " << sources.size() << '\n'
               << "receptors: " << receptors.size() << ", outside obstacles: " << outside.size()
               << '\n'

@@ -2,6 +2,7 @@
 // the terms of one path, and the per-thread context.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <ostream>
 #include <span>
@@ -64,10 +65,14 @@ struct PairEvaluation {
     const Source& source;
     const Receiver& receiver;
     double speed_of_sound_m_s = 340.0;
-    // Every path of the pair takes its ground term from the direct geometry.
+    // Every path of the pair takes its ground term from the direct geometry,
+    // so it is worked out for the first path that needs it and kept: slot 0
+    // at 500 Hz, slot k + 1 in band k.
     GroundPath ground;
     // The obstacles holding the source in plan.
     std::span<const std::size_t> source_inside;
+    mutable std::array<double, 32> ground_km_db{};
+    mutable std::array<bool, 32> ground_km_known{};
 };
 
 }  // namespace velora

@@ -12,6 +12,16 @@ namespace {
 
 double energy_of(double level_db) { return std::pow(10.0, level_db / 10.0); }
 
+// Km of the pair in a slot (0 for 500 Hz, k + 1 for band k).
+double pair_ground_km(const PairEvaluation& pair, std::size_t slot, double w, double f_hz) {
+    if (!pair.ground_km_known[slot]) {
+        pair.ground_km_db[slot] = ground_km(w, f_hz, pair.context.model.settings.ground_factor,
+                                            pair.ground, pair.speed_of_sound_m_s);
+        pair.ground_km_known[slot] = true;
+    }
+    return pair.ground_km_db[slot];
+}
+
 double level_from(const PathTerms& terms, double kl_db, double km_db, double ke_db, double kn_db) {
     return terms.kir_db + terms.lw_db - terms.kd_db - kl_db - km_db - ke_db - kn_db +
            terms.kr_tobb_db - terms.reflector_absorption_db;
@@ -32,8 +42,7 @@ EnergyVector path_energy(const PairEvaluation& pair, PathTerms& terms, bool prin
     const bool ground_term =
         settings.ground_correction && distance_m > 0.0 && terms.ke_500_db < 1.0;
     if (ground_term) {
-        terms.km_500_db = ground_km(model.tables.w_500, 500.0, settings.ground_factor, pair.ground,
-                                    pair.speed_of_sound_m_s);
+        terms.km_500_db = pair_ground_km(pair, 0, model.tables.w_500, 500.0);
     }
     if (print_factors) {
         if (std::ostream* out = factors_console(pair)) print_factors_line(*out, terms);
@@ -59,8 +68,7 @@ EnergyVector path_energy(const PairEvaluation& pair, PathTerms& terms, bool prin
         terms.km_db = 0.0;
         if (ground_term) {
             terms.km_db = at_500 ? terms.km_500_db
-                                 : ground_km(model.tables.w_band[k], f_hz, settings.ground_factor,
-                                             pair.ground, pair.speed_of_sound_m_s);
+                                 : pair_ground_km(pair, k + 1, model.tables.w_band[k], f_hz);
         }
         terms.level_db = level_from(terms, at_500 ? terms.kl_500_db : terms.kl_db, terms.km_db,
                                     terms.ke_db, terms.kn_db);
