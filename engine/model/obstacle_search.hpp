@@ -1,5 +1,6 @@
-// Building the spatial index of a prepared model, and the searches of the
-// screening that use it (or the plain loops when the model has none).
+// Building the spatial index of a prepared model, the searches of the
+// screening that use it (or the plain loops when the model has none), and
+// the list of faces that reflections walk.
 #pragma once
 
 #include <cstddef>
