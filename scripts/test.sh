@@ -23,8 +23,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON
 
-echo "== Grid run under ThreadSanitizer"
+echo "== Grid run and the indexed-versus-plain sites under ThreadSanitizer"
 export TSAN_OPTIONS="halt_on_error=1"
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_TSAN=ON >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
-ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun"
+ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun|ObstacleSearch"
