@@ -96,9 +96,9 @@ BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
 
 BoundingBox box_around(const Point& p) { return {p.x, p.x, p.y, p.y}; }
 
-// Where the receivers of any run can stand: observation points, the grid,
-// and in front of the obstacles (barrier loads). A receiver elsewhere is
-// still served, by trying every face.
+// Where the receivers of the runs stand: the observation points and the
+// grid. Grouping comes after the barrier loads, whose receivers are served
+// by the plain loop, as is any receiver outside this box.
 BoundingBox receiver_reach(const Model& model) {
     bool any = false;
     BoundingBox reach;
@@ -106,18 +106,19 @@ BoundingBox receiver_reach(const Model& model) {
         reach = any ? joined(reach, box) : box;
         any = true;
     };
-    for (const Obstacle& obstacle : model.obstacles) add(obstacle.bbox);
     for (const ObservationPoint& point : model.observation_points) add(box_around(point.position));
     const ReceptorGrid& grid = model.grid;
     if (grid.receptor_count > 0) {
-        const double half_x_m = static_cast<double>(grid.x_extent) / 2.0 + grid.dx;
-        const double half_y_m = static_cast<double>(grid.y_extent) / 2.0 + grid.dy;
-        add({grid.centre.x - half_x_m, grid.centre.x + half_x_m, grid.centre.y - half_y_m,
-             grid.centre.y + half_y_m});
+        // As the grid run lays its receptors out, row 0 at the top.
+        const double x_start = grid.centre.x - static_cast<double>(grid.x_extent) / 2.0;
+        const double y_top = grid.centre.y + static_cast<double>(grid.y_extent) / 2.0;
+        const double x_end = x_start + static_cast<double>(grid.columns - 1) * grid.dx;
+        const double y_end = y_top - static_cast<double>(grid.rows - 1) * grid.dy;
+        add({std::min(x_start, x_end), std::max(x_start, x_end), std::min(y_top, y_end),
+             std::max(y_top, y_end)});
     }
     return any ? widened(reach, 1.0) : no_box;
 }
-
 
 // A group spans no more than this across, so that its wedges stay nearly as
 // narrow as those of one source.
