@@ -35,13 +35,16 @@ struct PathCorridor {
     EdgeLine line;
     BoundingBox box;
 
-    // False only when no edge inside `area` can give `intersect_segments` a
-    // crossing with this path. A crossing lies within the tolerance of both
-    // boxes and is computed on the path's line as slope·x + intercept; that
-    // rounded expression never decreases (or never increases) with x, so its
-    // values at the ends of the x range bound every crossing's y exactly.
-    // A larger area never answers false where a smaller one inside it
-    // answers true, so tree nodes can be tested with it too.
+    // False only when the screening has nothing to do with what lies in
+    // `area`: the area is strictly apart from the path's box (as screening
+    // skips such obstacles outright), or no edge inside it can give
+    // `intersect_segments` a crossing with this path. A crossing lies within
+    // the tolerance of both boxes and is computed on the path's line as
+    // slope·x + intercept; that rounded expression never decreases (or never
+    // increases) with x, so its values at the ends of the x range bound every
+    // crossing's y exactly. A larger area never answers false where a
+    // smaller one inside it answers true, so tree nodes can be tested with it
+    // too.
     bool may_cross(const BoundingBox& area) const;
 };
 
