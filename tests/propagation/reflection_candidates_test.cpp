@@ -22,31 +22,13 @@
 #include "model/plan_geometry.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/reflection_point.hpp"
+#include "support/draw.hpp"
 #include "support/read_input.hpp"
 
 namespace velora {
 namespace {
 
-// Straight from the generator rather than through the standard
-// distributions, whose draws differ between libraries: a seed gives the same
-// cases everywhere.
-class Draw {
-public:
-    explicit Draw(unsigned seed) : random_(seed) {}
-    double between(double low, double high) {
-        return low + (high - low) * (static_cast<double>(random_()) / 4294967296.0);
-    }
-    int whole(int low, int high) {
-        return low + static_cast<int>(random_() % static_cast<std::uint32_t>(high - low + 1));
-    }
-    bool one_in(int n) { return random_() % static_cast<std::uint32_t>(n) == 0; }
-    double pick(const std::vector<double>& values) {
-        return values[static_cast<std::size_t>(whole(0, static_cast<int>(values.size()) - 1))];
-    }
-
-private:
-    std::mt19937 random_;
-};
+using testing::Draw;
 
 constexpr double unlimited_m = std::numeric_limits<double>::max();
 
