@@ -271,19 +271,12 @@ TEST(PathCorridor, PassesEveryBoxAroundAnObstacleThePathCrosses) {
     EXPECT_GT(crossings, 1500);
 }
 
-// Input numbers with the decimal comma.
-std::string number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string written = text;
-    std::replace(written.begin(), written.end(), '.', ',');
-    return written;
-}
+using testing::input_number;
 
 std::string corners_text(const std::vector<Point>& ring) {
     std::string text = std::to_string(ring.size() - 1);
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        text += " " + number(ring[i].x) + " " + number(ring[i].y);
+        text += " " + input_number(ring[i].x) + " " + input_number(ring[i].y);
     }
     return text;
 }
@@ -304,7 +297,7 @@ Model random_site(Draw& draw, const Point& origin) {
                            : rectangle(draw.whole(0, 110), draw.whole(0, 110), draw.whole(1, 15),
                                        draw.whole(1, 15));
         if (ring.size() < 4) continue;  // a wall's ring is no building
-        text << "ZEPT E" << i << " " << number(draw.whole(3, 25)) << " " << corners_text(ring)
+        text << "ZEPT E" << i << " " << input_number(draw.whole(3, 25)) << " " << corners_text(ring)
              << "\n";
     }
     for (int i = 0; i < 12; ++i) {
@@ -315,7 +308,7 @@ Model random_site(Draw& draw, const Point& origin) {
                                             ? random_ring(draw, spot(x + size / 2, y + size / 2))
                                             : rectangle(x, y, size, size);
         if (ring.size() < 4) continue;
-        text << "ZMBF T" << i << " " << number(100 + draw.whole(0, 8) * 2.5) << " "
+        text << "ZMBF T" << i << " " << input_number(100 + draw.whole(0, 8) * 2.5) << " "
              << corners_text(ring) << "\n";
     }
     for (int chain = 0; chain < 8; ++chain) {
@@ -326,8 +319,8 @@ Model random_site(Draw& draw, const Point& origin) {
                 draw.one_in(2) ? Point{end.x, end.y + draw.whole(-20, 20)}
                                : Point{end.x + draw.between(-20, 20), end.y + draw.whole(-20, 20)};
             if (next.x == end.x && next.y == end.y) break;
-            text << "ZFAL W" << chain << "_" << w << " " << number(end.x) << " " << number(end.y)
-                 << " " << number(next.x) << " " << number(next.y) << " "
+            text << "ZFAL W" << chain << "_" << w << " " << input_number(end.x) << " " << input_number(end.y)
+                 << " " << input_number(next.x) << " " << input_number(next.y) << " "
                  << (draw.one_in(2) ? "2-6" : "4") << " 0";
             if (w > 0) text << " W" << chain << "_" << (w - 1);
             text << "\n";
@@ -340,11 +333,11 @@ Model random_site(Draw& draw, const Point& origin) {
                            : rectangle(draw.whole(0, 110), draw.whole(0, 110), draw.whole(1, 20),
                                        draw.whole(1, 20));
         if (ring.size() < 4) continue;
-        text << "ZNOV N" << i << " " << number(draw.whole(2, 15)) << " " << corners_text(ring)
+        text << "ZNOV N" << i << " " << input_number(draw.whole(2, 15)) << " " << corners_text(ring)
              << "\n";
     }
-    text << "ZPOF P1 " << number(origin.x) << " " << number(origin.y) << " 1 90\n"
-         << "ZVIP V1 " << number(origin.x + 1) << " " << number(origin.y + 1) << " 1\n";
+    text << "ZPOF P1 " << input_number(origin.x) << " " << input_number(origin.y) << " 1 90\n"
+         << "ZVIP V1 " << input_number(origin.x + 1) << " " << input_number(origin.y + 1) << " 1\n";
     const auto read = testing::read_input_text(text.str());
     EXPECT_EQ(read.error, "");
     Model model = read.model;

@@ -258,14 +258,7 @@ TEST(ReflectionCandidates, ReachIsTheWedgeOnTheSourcesSideWithinTheRadius) {
     EXPECT_TRUE(same_box(straddling.boxes[0], limit)) << describe(straddling.boxes[0]);
 }
 
-// Input numbers with the decimal comma.
-std::string number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string written = text;
-    std::replace(written.begin(), written.end(), '.', ',');
-    return written;
-}
+using testing::input_number;
 
 // On whole sites, with sources grouped as a run groups them: every face
 // that reflects a source to a receiver within the radius is among the faces
@@ -276,7 +269,7 @@ TEST(ReflectionCandidates, FacesTowardsAReceiverHoldEveryFaceThatReflectsToIt) {
     int answered = 0;
     for (const Point& origin : {Point{1000.0, 1000.0}, Point{650000.0, 250000.0}}) {
         const auto at = [&](double x, double y) {
-            return number(origin.x + x) + " " + number(origin.y + y);
+            return input_number(origin.x + x) + " " + input_number(origin.y + y);
         };
         std::ostringstream text;
         for (int i = 0; i < 25; ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     template <class T>
     const T& pick(const std::vector<T>& values) {
         return values[static_cast<std::size_t>(whole(0, static_cast<int>(values.size()) - 1))];
+    }
+    double pick(std::initializer_list<double> values) {
+        return values.begin()[whole(0, static_cast<int>(values.size()) - 1)];
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "support/read_input.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -46,6 +48,14 @@ ReadInput read_input_text(const std::string& utf8_text, RunMode mode, const std:
     const std::string path = dir.write("site.inp", to_windows1250(utf8_text)).string();
     if (!included.empty()) dir.write("inc.inp", to_windows1250(included));
     return read_input_file(path, mode, option_word);
+}
+
+std::string input_number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string written = text;
+    std::replace(written.begin(), written.end(), '.', ',');
+    return written;
 }
 
 }  // namespace velora::testing

@@ -27,4 +27,7 @@ ReadInput read_input_text(const std::string& utf8_text, RunMode mode = RunMode::
 
 std::string to_windows1250(const std::string& utf8);
 
+// A number as users write it in the input: three decimals, decimal comma.
+std::string input_number(double value);
+
 }  // namespace velora::testing
