@@ -1,10 +1,9 @@
 // A value made on first need, possibly by several grid workers asking at
-// once, and never changed afterwards: what a source needs for every path
-// (the obstacles holding it, the faces that can reflect it).
+// once, and never changed afterwards: what many paths need (the obstacles
+// holding a source, the reflection wedges of a group of sources).
 //
 // The one lock of the calculation sits here: it is taken only while the value
-// is still unmade, so once every source's values exist no worker waits on
-// another. Copies and moves carry the built state; they happen while the
+// is still unmade, so once every value exists no worker waits on another. Copies and moves carry the built state; they happen while the
 // model is prepared, before any worker reads it.
 #pragma once
 
@@ -44,8 +43,9 @@ public:
         return *this;
     }
 
-    // The value, made by `fill(Value&)` the first time anyone asks. Check, lock, check again: the common case after the first
-    // call is one atomic load.
+    // The value, made by `fill(Value&)` the first time anyone asks. Check,
+    // lock, check again: the common case after the first call is one atomic
+    // load.
     template <class Fill>
     const Value& get(Fill&& fill) const {
         if (!built_.load(std::memory_order_acquire)) {
