@@ -30,19 +30,19 @@
 
 #include <unistd.h>
 
+#include "diagnostics/vl_error.hpp"
 #include "input/input_reader.hpp"
 #include "input/input_session.hpp"
 #include "model/model.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
+#include "model/run_options.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/evaluate_pair.hpp"
-#include "run_options.hpp"
 #include "runs/barrier_loads.hpp"
 #include "runs/radiating_sources.hpp"
-#include "vl_error.hpp"
 
 // The pairs measured here must go through the same searches as in velora4
 // (the obstacle index, the reflection groups), or their allocations and

@@ -1,8 +1,8 @@
 #include "arguments.hpp"
 
 #include "console.hpp"
-#include "texts.hpp"
 #include "text_lines.hpp"
+#include "texts.hpp"
 
 namespace isodxf {
 

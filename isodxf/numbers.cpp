@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <locale>
-#include <sstream>
+
+#include "common/number_text.hpp"
 
 namespace isodxf {
 namespace {
@@ -13,14 +13,6 @@ std::string with_decimal_points(std::string_view token) {
     std::string text(token);
     std::replace(text.begin(), text.end(), ',', '.');
     return text;
-}
-
-std::string default_notation(double value, int significant_digits) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(significant_digits);
-    text << value;
-    return text.str();
 }
 
 }  // namespace
@@ -47,8 +39,8 @@ std::optional<double> whole_number_of(std::string_view token) {
     return value;
 }
 
-std::string real_text(double value) { return default_notation(value, 8); }
+std::string real_text(double value) { return velora::default_notation(value, 8); }
 
-std::string level_text(double value) { return default_notation(value, 6); }
+std::string level_text(double value) { return velora::default_notation(value, 6); }
 
 }  // namespace isodxf

@@ -8,16 +8,8 @@
 
 namespace isodxf {
 
-// The path without the extension of its file-name part: "dir.v2/site.inp"
-// gives "dir.v2/site", and "dir.v2/site" stays as it is.
-std::string_view path_stem(std::string_view path);
-
 std::string sources_drawing_name(std::string_view input_path);  // stem + "-forrasok.dxf"
 std::string contour_drawing_name(std::string_view table_path);  // stem + ".dxf"
-
-// Equal names (ASCII case ignored, as Windows compares them) or two names of
-// one existing file (a link, or "./a" beside "a").
-bool same_file(std::string_view a, std::string_view b);
 
 // An input that is a sources drawing itself, or whose drawing would be the
 // input.

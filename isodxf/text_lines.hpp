@@ -7,21 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_lines.hpp"
+
 namespace isodxf {
 
-// The bytes of a file, or nothing when it cannot be opened or read (a
-// folder included).
-std::optional<std::string> read_whole_file(const std::string& path);
+// Whole files and their lines are read as every program of the system reads
+// them.
+using velora::read_whole_file;
+using velora::split_lines;
 
 // An input saved as UTF-8 (with or without a byte-order mark) becomes
 // Windows-1250, the code page the drawings declare; anything else is taken
 // to be Windows-1250 already. Characters without a Windows-1250 byte
-// become '?'.
+// become '?'; after a byte-order mark, a byte that does not decode is kept.
 std::string to_windows1250(std::string_view content);
-
-// Lines end at LF, CR LF or a lone CR, as the engine reads them; the line
-// ends are not part of the lines. A last line without an end still counts.
-std::vector<std::string> split_lines(std::string_view content);
 
 // Tokens are separated by blank, tab, line feed, vertical tab, form feed and
 // carriage return; every other byte, accented letters included, belongs to

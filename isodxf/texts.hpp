@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "../engine/windows1250.hpp"
+#include "common/windows1250.hpp"
 
 namespace isodxf::texts {
 using namespace velora::literals;

@@ -15,6 +15,9 @@ build_and_test() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+echo "== Includes point down the layers"
+"$root/scripts/check-includes.sh"
+
 echo "== Build and tests"
 build_and_test "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

@@ -1,9 +1,9 @@
 #include <array>
 
-#include "console.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

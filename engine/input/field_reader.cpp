@@ -1,13 +1,13 @@
-#include "field_reader.hpp"
+#include "input/field_reader.hpp"
 
 #include <cmath>
 #include <utility>
 
-#include "console.hpp"
+#include "common/number_text.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/number_parsing.hpp"
-#include "number_text.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -1,8 +1,8 @@
 // ZINC and ZPRN: inclusion of another input file, and the project name.
+#include "common/file_names.hpp"
+#include "common/windows1250.hpp"
 #include "input/commands.hpp"
 #include "input/input_reader.hpp"
-#include "paths.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

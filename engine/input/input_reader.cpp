@@ -1,16 +1,17 @@
-#include "input_reader.hpp"
+#include "input/input_reader.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "code_page.hpp"
-#include "console.hpp"
+#include "common/file_names.hpp"
+#include "common/text_lines.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
+#include "input/input_encoding.hpp"
 #include "model/grid_size.hpp"
-#include "paths.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;
@@ -143,17 +144,7 @@ std::vector<std::string> read_input_lines(const std::string& path) {
     }
     if (!file) throw VLError(cat({"Nem elérhető a '"_w, path, "'  bemeneti fájl."_w}));
 
-    const std::string text = to_output_code_page(content, file_name_part(path));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\r' && text[at] != '\n') continue;
-        lines.emplace_back(text, start, at - start);
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-        start = at + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text, start, std::string::npos);
-    return lines;
+    return split_lines(to_output_code_page(content, file_name_part(path)));
 }
 
 void parse_input(InputSession& session, const std::vector<std::string>& lines,

@@ -1,11 +1,11 @@
-#include "level_reader.hpp"
+#include "input/level_reader.hpp"
 
 #include <cmath>
 #include <vector>
 
+#include "acoustics/spectrum.hpp"
+#include "common/windows1250.hpp"
 #include "input/number_parsing.hpp"
-#include "propagation/spectrum.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

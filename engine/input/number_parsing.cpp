@@ -1,4 +1,4 @@
-#include "number_parsing.hpp"
+#include "input/number_parsing.hpp"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
 // ZFAL, ZEPT, ZMBF, ZNOV and ZVIF: walls, buildings, terrain levels,
 // vegetation blocks and horizontal reflecting surfaces.
-#include "console.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
 #include "input/commands.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -1,9 +1,9 @@
 // ZREC and ZVIP: the receptor grid and the observation points.
+#include "common/number_text.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
 #include "model/grid_size.hpp"
-#include "number_text.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -1,8 +1,8 @@
 // ZTAM, ZLEV, ZCSV, ZKRV, ZMIK, ZFRT and ZNDK: the calculation settings.
 // A switch is on only with the exact word "igen"; a later "nem" does not
 // switch off what an earlier "igen" switched on.
+#include "common/windows1250.hpp"
 #include "input/commands.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -4,11 +4,11 @@
 #include <numbers>
 #include <sstream>
 
+#include "acoustics/directivity.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
 #include "input/level_reader.hpp"
-#include "propagation/directivity.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "acoustics/directivity.hpp"
 #include "model/built_once.hpp"
 #include "model/plan_types.hpp"
 #include "model/spatial_index.hpp"
@@ -33,11 +34,6 @@ enum class SourceKind : std::int32_t {
 struct CornerRing {
     std::uint64_t corner_count = 0;
     std::vector<Point> corners;
-};
-
-struct DirectivityPair {
-    std::int64_t degree = 0;  // absolute bearing index 0..359
-    double deviation_db = 0.0;
 };
 
 struct Source {

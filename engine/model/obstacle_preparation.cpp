@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace velora {
 
@@ -183,6 +184,17 @@ Point interior_point(const std::vector<Point>& ring) {
         if (inside_ring(candidate, ring)) return candidate;
     }
     return candidate;
+}
+
+double azimuth_deg(const Point& from, const Point& to) noexcept {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    if (std::fabs(dy) < 1e-9) return to.x > from.x ? 90.0 : 270.0;
+    const double angle_deg = std::atan(dx / dy) * 180.0 / std::numbers::pi;
+    // atan only covers the northern half-plane; the south is the same angle
+    // turned half a circle.
+    if (to.y > from.y) return std::fmod(angle_deg + 360.0, 360.0);
+    return angle_deg + 180.0;
 }
 
 }  // namespace velora

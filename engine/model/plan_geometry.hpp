@@ -67,4 +67,10 @@ bool covering_obstacles(const Model& model, const Point& point, double height_m,
 // grid; the last candidate when none is inside.
 Point interior_point(const std::vector<Point>& ring);
 
+// Compass bearing of plan point `to` seen from plan point `from`, in degrees
+// in [0, 360): 0 along +Y, 90 along +X, clockwise. Points closer than 1e-9 m
+// in Y count as due east when `to` lies to the east and otherwise (also when
+// the points coincide) as due west. Both points are expected finite.
+double azimuth_deg(const Point& from, const Point& to) noexcept;
+
 }  // namespace velora

@@ -5,13 +5,13 @@
 #include <limits>
 #include <string>
 
-#include "console.hpp"
+#include "acoustics/spectrum.hpp"
+#include "common/number_text.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
-#include "number_text.hpp"
-#include "propagation/directivity.hpp"
-#include "propagation/spectrum.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
+#include "model/source_directivity.hpp"
 
 namespace velora {
 using namespace literals;
@@ -265,6 +265,24 @@ void prepare_source(Model& model, std::size_t position, std::ostream& out) {
 void prepare_sources(Model& model, std::ostream& out) {
     const std::size_t entered = model.sources.size();
     for (std::size_t position = 0; position < entered; ++position) prepare_source(model, position, out);
+}
+
+void apply_operating_ratio(Source& source) noexcept {
+    const double ratio_percent = source.operating_ratio;
+    if (ratio_percent >= 100.0) return;
+    if (ratio_percent == 0.0) {
+        source.lw = 0.0;
+        for (double& level_db : source.band_lw) level_db = 0.0;
+        return;
+    }
+    // The field reader keeps the ratio within 0..100; anything else below
+    // 100 (a negative or NaN ratio) has no meaningful correction.
+    if (!(ratio_percent > 0.0)) return;
+    const double correction_db = 10.0 * std::log10(ratio_percent / 100.0);
+    source.lw += correction_db;
+    if (source.band_lw.size() == band_count) {
+        for (double& level_db : source.band_lw) level_db += correction_db;
+    }
 }
 
 }  // namespace velora

@@ -23,4 +23,9 @@ void prepare_source(Model& model, std::size_t position, std::ostream& out);
 // Every source entered in the input, in list order.
 void prepare_sources(Model& model, std::ostream& out);
 
+// Lowers the emission of a source that runs only `operating_ratio` percent of
+// the time: lw and, when it holds its 31 values, band_lw. A ratio of 0 sets
+// lw and every band value to 0 dB; 100 or more leaves the source alone.
+void apply_operating_ratio(Source& source) noexcept;
+
 }  // namespace velora

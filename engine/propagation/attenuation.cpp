@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 
 namespace velora {
 

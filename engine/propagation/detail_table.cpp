@@ -2,8 +2,8 @@
 
 #include <iomanip>
 
-#include "propagation/bands.hpp"
-#include "windows1250.hpp"
+#include "acoustics/bands.hpp"
+#include "common/windows1250.hpp"
 
 namespace velora {
 using namespace literals;

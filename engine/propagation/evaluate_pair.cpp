@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
+#include "model/plan_geometry.hpp"
 #include "model/source_containment.hpp"
+#include "model/source_directivity.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
-#include "propagation/directivity.hpp"
 #include "propagation/path_console.hpp"
 #include "propagation/path_level.hpp"
 #include "propagation/reflections.hpp"
 #include "propagation/screening.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -4,7 +4,7 @@
 // evaluated.
 #pragma once
 
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 #include "propagation/path_evaluation.hpp"
 
 namespace velora {

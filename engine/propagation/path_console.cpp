@@ -3,9 +3,9 @@
 #include <cmath>
 #include <iomanip>
 
-#include "console.hpp"
-#include "propagation/bands.hpp"
-#include "windows1250.hpp"
+#include "acoustics/bands.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
 
 namespace velora {
 using namespace literals;

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "acoustics/bands.hpp"
 #include "model/model.hpp"
-#include "propagation/bands.hpp"
 #include "propagation/path_evaluation.hpp"
 
 namespace velora {

@@ -2,7 +2,7 @@
 // path and every reflected one.
 #pragma once
 
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 #include "propagation/path_evaluation.hpp"
 
 namespace velora {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/plan_geometry.hpp"
-#include "propagation/directivity.hpp"
+#include "model/source_directivity.hpp"
 #include "propagation/path_console.hpp"
 #include "propagation/path_level.hpp"
 #include "propagation/reflection_candidates.hpp"

@@ -6,7 +6,7 @@
 // screening context is warm.
 #pragma once
 
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 #include "propagation/path_evaluation.hpp"
 
 namespace velora {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/plan_geometry.hpp"
-#include "propagation/directivity.hpp"
+#include "model/source_directivity.hpp"
 #include "propagation/path_console.hpp"
 #include "propagation/path_level.hpp"
 #include "propagation/reflections.hpp"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 
 #ifdef _WIN32
 #include <io.h>

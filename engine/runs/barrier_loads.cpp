@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
 #include "propagation/evaluate_pair.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "model/model.hpp"
-#include "run_options.hpp"
+#include "model/run_options.hpp"
 
 namespace velora {
 

@@ -7,15 +7,15 @@
 #include <future>
 #include <iomanip>
 
-#include "console.hpp"
+#include "common/number_text.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
-#include "number_text.hpp"
 #include "propagation/evaluate_pair.hpp"
-#include "runs/radiating_sources.hpp"
 #include "runs/backup.hpp"
+#include "runs/radiating_sources.hpp"
 #include "runs/task_thread_pool.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

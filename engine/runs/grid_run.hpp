@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/model.hpp"
-#include "run_options.hpp"
+#include "model/run_options.hpp"
 
 namespace velora {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.hpp"
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
 
 // The stream's precision is deliberately never restored: a value printed
 // without an explicit precision shows as many decimals as the value before

@@ -4,13 +4,13 @@
 #include <iomanip>
 #include <string_view>
 
-#include "console.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
 #include "propagation/detail_table.hpp"
 #include "propagation/evaluate_pair.hpp"
 #include "runs/radiating_sources.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "acoustics/bands.hpp"
 #include "model/model.hpp"
-#include "propagation/bands.hpp"
 
 namespace velora {
 

@@ -5,11 +5,11 @@
 #include <iomanip>
 #include <locale>
 
-#include "console.hpp"
-#include "paths.hpp"
+#include "common/file_names.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "propagation/detail_table.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <vector>
 
+#include "acoustics/bands.hpp"
 #include "model/model.hpp"
-#include "propagation/bands.hpp"
-#include "run_options.hpp"
+#include "model/run_options.hpp"
 #include "runs/grid_run.hpp"
 
 namespace velora {

@@ -2,8 +2,8 @@
 // (Windows-1250) and exit codes.
 #include <gtest/gtest.h>
 
+#include "common/windows1250.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -2,9 +2,9 @@
 // with its wrappers, and exit code 3.
 #include <gtest/gtest.h>
 
+#include "common/windows1250.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

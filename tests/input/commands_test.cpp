@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "common/windows1250.hpp"
 #include "support/read_input.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <sstream>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/field_reader.hpp"
 #include "input/input_reader.hpp"
 #include "input/level_reader.hpp"
 #include "input/number_parsing.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

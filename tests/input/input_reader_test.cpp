@@ -4,11 +4,11 @@
 
 #include <sstream>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/input_reader.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/source_preparation.hpp"
 #include "support/read_input.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/bands.hpp"
 #include "model/obstacle_preparation.hpp"
-#include "propagation/bands.hpp"
+#include "model/plan_geometry.hpp"
 
 namespace velora {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/windows1250.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/source_containment.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/reflection_point.hpp"
 #include "support/read_input.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

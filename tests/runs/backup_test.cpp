@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
+#include "common/windows1250.hpp"
 #include "runs/backup.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/attenuation.hpp"
@@ -14,9 +17,6 @@
 #include "runs/barrier_loads.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "console.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/windows1250.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/task_thread_pool.hpp"
 #include "support/golden.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

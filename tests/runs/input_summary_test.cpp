@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "console.hpp"
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
 
 namespace velora {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/windows1250.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

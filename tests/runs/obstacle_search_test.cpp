@@ -18,10 +18,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "driver.hpp"
+#include "common/windows1250.hpp"
+#include "program/driver.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 namespace {

@@ -5,22 +5,21 @@
 #include <sstream>
 #include <thread>
 
+#include "common/text_encoding.hpp"
+#include "diagnostics/vl_error.hpp"
 #include "input/input_reader.hpp"
+#include "program/command_line.hpp"
 #include "support/run_program.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora::testing {
 
 std::string to_windows1250(const std::string& utf8) {
-    std::string text;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const Utf8Step step = decode_utf8_at(utf8, at);
-        if (step.length == 0) throw std::invalid_argument("test text is not UTF-8");
-        text.push_back(static_cast<char>(windows1250_byte_of(step.code_point)));
-        at += step.length;
+    if (!is_valid_utf8(utf8)) throw std::invalid_argument("test text is not UTF-8");
+    CodePageConversion converted = convert_to_windows1250(utf8);
+    if (converted.first_unmappable != 0) {
+        throw std::invalid_argument("test text has a character outside Windows-1250");
     }
-    return text;
+    return std::move(converted.text);
 }
 
 ReadInput read_input_file(const std::string& path, RunMode mode, const std::string& option_word) {

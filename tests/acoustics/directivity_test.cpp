@@ -1,4 +1,5 @@
-#include "propagation/directivity.hpp"
+#include "acoustics/directivity.hpp"
+#include "model/source_directivity.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 
 namespace velora {
 namespace {

@@ -1,14 +1,15 @@
-// Windows-1250, the engine's one code page, and UTF-8 decoding.
+// Windows-1250, the system's one code page, and UTF-8 decoding.
 //
-// Everything here is constexpr so that the engine's Hungarian texts can be
-// written as readable UTF-8 in the source and still leave the program as
-// Windows-1250 bytes: "Hiányzó "_w is converted while compiling.
+// The table and decoding are constexpr so that the programs' Hungarian texts
+// can be written as readable UTF-8 in the source and still leave the program
+// as Windows-1250 bytes: "Hiányzó "_w is converted while compiling.
 // Nothing here throws at run time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace velora {
@@ -76,6 +77,26 @@ constexpr Utf8Step decode_utf8_at(std::string_view text, std::size_t at) {
     }
     if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return {};
     return {value, length};
+}
+
+// Appends the UTF-8 bytes of a code point (expected at most U+10FFFF).
+inline void append_utf8(std::string& text, char32_t code_point) {
+    const auto put = [&](char32_t bits) { text.push_back(static_cast<char>(bits)); };
+    if (code_point < 0x80) {
+        put(code_point);
+    } else if (code_point < 0x800) {
+        put(0xC0 | (code_point >> 6));
+        put(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        put(0xE0 | (code_point >> 12));
+        put(0x80 | ((code_point >> 6) & 0x3F));
+        put(0x80 | (code_point & 0x3F));
+    } else {
+        put(0xF0 | (code_point >> 18));
+        put(0x80 | ((code_point >> 12) & 0x3F));
+        put(0x80 | ((code_point >> 6) & 0x3F));
+        put(0x80 | (code_point & 0x3F));
+    }
 }
 
 // A UTF-8 literal converted to Windows-1250 while compiling. A character

@@ -1,4 +1,4 @@
-#include "propagation/directivity.hpp"
+#include "acoustics/directivity.hpp"
 
 #include <cmath>
 #include <limits>
@@ -36,17 +36,15 @@ double lerp_db(double x_db, double y_db, double t) noexcept {
     return x_db + t * (y_db - x_db);
 }
 
-void build_directivity_table(Source& source) {
-    if (!source.has_directivity) return;
-    std::vector<double>& table = source.directivity_table;
-    table.assign(directivity_table_size, -std::numeric_limits<double>::infinity());
+std::vector<double> directivity_table_of(std::span<const DirectivityPair> pairs) {
+    std::vector<double> table(directivity_table_size, -std::numeric_limits<double>::infinity());
 
     // Pairs are expected in increasing order round the circle; entered
     // degrees (duplicates included) are kept in input order so that each is
     // joined to the next one entered.
     std::vector<std::int64_t> degrees;
-    degrees.reserve(source.directivity_pairs.size());
-    for (const DirectivityPair& pair : source.directivity_pairs) {
+    degrees.reserve(pairs.size());
+    for (const DirectivityPair& pair : pairs) {
         const std::size_t degree = wrap_index(pair.degree);
         table[degree] = pair.deviation_db;
         degrees.push_back(static_cast<std::int64_t>(degree));
@@ -66,11 +64,11 @@ void build_directivity_table(Source& source) {
             table[wrap_index(j)] = lerp_db(from_db, to_db, t);
         }
     }
+    return table;
 }
 
-double directivity_at(const Source& source, double bearing_deg) noexcept {
-    const std::vector<double>& table = source.directivity_table;
-    if (!source.has_directivity || table.size() != directivity_table_size) return 0.0;
+double directivity_at(std::span<const double> table, double bearing_deg) noexcept {
+    if (table.size() != directivity_table_size) return 0.0;
     if (!(bearing_deg >= 0.0 && bearing_deg < 360.0)) {
         if (!std::isfinite(bearing_deg)) return 0.0;
         bearing_deg = std::fmod(bearing_deg, 360.0);

@@ -1,10 +1,12 @@
-#include "propagation/spectrum.hpp"
+#include "acoustics/spectrum.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include "model/source_preparation.hpp"
 
 namespace velora {
 namespace {

@@ -1,4 +1,4 @@
-#include "console.hpp"
+#include "diagnostics/console.hpp"
 
 namespace velora {
 

@@ -1,8 +1,7 @@
-#include "number_text.hpp"
+#include "common/number_text.hpp"
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -16,8 +15,13 @@ std::string format_bound(double value) {
         const auto whole = static_cast<std::int64_t>(value);
         if (static_cast<double>(whole) == value) return std::to_string(whole);
     }
+    return default_notation(value, 6);
+}
+
+std::string default_notation(double value, int significant_digits) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
+    text.precision(significant_digits);
     text << value;
     return text.str();
 }

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 
-#include "model/model.hpp"
 
 namespace velora {
 
@@ -59,11 +58,5 @@ EnergyVector operator+(EnergyVector sum, const EnergyVector& added) noexcept;
 // 10·lg(energy) in dB; a receiver that got no energy at all reads 0 dB rather
 // than minus infinity, and so does any value that is not positive.
 double level_of(double energy) noexcept;
-
-// Compass bearing of plan point `to` seen from plan point `from`, in degrees
-// in [0, 360): 0 along +Y, 90 along +X, clockwise. Points closer than 1e-9 m
-// in Y count as due east when `to` lies to the east and otherwise (also when
-// the points coincide) as due west. Both points are expected finite.
-double azimuth_deg(const Point& from, const Point& to) noexcept;
 
 }  // namespace velora

@@ -1,4 +1,4 @@
-#include "propagation/spectrum.hpp"
+#include "acoustics/spectrum.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -94,24 +94,6 @@ Spectrum spread_to_bands(double lwa_db) noexcept {
         bands[k] = lwa_db - a_weighting_sum_db + a_weights[k];
     }
     return bands;
-}
-
-void apply_operating_ratio(Source& source) noexcept {
-    const double ratio_percent = source.operating_ratio;
-    if (ratio_percent >= 100.0) return;
-    if (ratio_percent == 0.0) {
-        source.lw = 0.0;
-        for (double& level_db : source.band_lw) level_db = 0.0;
-        return;
-    }
-    // The field reader keeps the ratio within 0..100; anything else below
-    // 100 (a negative or NaN ratio) has no meaningful correction.
-    if (!(ratio_percent > 0.0)) return;
-    const double correction_db = 10.0 * std::log10(ratio_percent / 100.0);
-    source.lw += correction_db;
-    if (source.band_lw.size() == band_count) {
-        for (double& level_db : source.band_lw) level_db += correction_db;
-    }
 }
 
 }  // namespace velora

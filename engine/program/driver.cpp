@@ -1,4 +1,4 @@
-#include "driver.hpp"
+#include "program/driver.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -13,29 +13,29 @@
 #include <iomanip>
 #include <limits>
 
-#include "console.hpp"
+#include "common/file_names.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
+#include "input/input_reader.hpp"
+#include "input/input_session.hpp"
+#include "input/number_parsing.hpp"
+#include "model/model.hpp"
 #include "model/obstacle_preparation.hpp"
 #include "model/obstacle_search.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/source_preparation.hpp"
-#include "paths.hpp"
+#include "program/command_line.hpp"
 #include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
 #include "propagation/reflection_candidates.hpp"
-#include "input/number_parsing.hpp"
 #include "runs/backup.hpp"
 #include "runs/barrier_loads.hpp"
 #include "runs/grid_run.hpp"
+#include "runs/input_summary.hpp"
 #include "runs/observation_point_run.hpp"
 #include "runs/result_files.hpp"
-#include "input/input_reader.hpp"
-#include "input/input_session.hpp"
-#include "model/model.hpp"
-#include "run_options.hpp"
-#include "runs/input_summary.hpp"
-#include "vl_error.hpp"
-#include "windows1250.hpp"
 
 namespace velora {
 using namespace literals;

@@ -1,5 +1,4 @@
-// How an entered level becomes 31 band levels, and the operating-time
-// correction of a source's emission.
+// How an entered level becomes 31 band levels.
 //
 // expand_spectrum and entered_single_level_db throw std::invalid_argument when
 // handed a form tag or value count the field reader should have refused; the
@@ -10,8 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "model/model.hpp"
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 
 namespace velora {
 
@@ -38,10 +36,5 @@ double entered_single_level_db(std::string_view form_tag, std::span<const double
 // An A-weighted level spread over the bands with the shape of the A-weighting
 // itself, so that the bands add up to `lwa_db` within 0.005 dB.
 Spectrum spread_to_bands(double lwa_db) noexcept;
-
-// Lowers the emission of a source that runs only `operating_ratio` percent of
-// the time: lw and, when it holds its 31 values, band_lw. A ratio of 0 sets
-// lw and every band value to 0 dB; 100 or more leaves the source alone.
-void apply_operating_ratio(Source& source) noexcept;
 
 }  // namespace velora

@@ -1,14 +1,8 @@
-#include "code_page.hpp"
+#include "common/text_encoding.hpp"
 
-#include <atomic>
-#include <cstdio>
-#include <string>
-
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
 
 namespace velora {
-using namespace literals;
-namespace {
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
@@ -19,14 +13,10 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
-std::atomic<bool> unmappable_warning_given{false};
-
-}  // namespace
-
-CodePageConversion convert_to_windows1250(std::string_view content) {
+CodePageConversion convert_to_windows1250(std::string_view content, BrokenUtf8 broken) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     CodePageConversion result;
-    if (content.size() >= 3 && content.substr(0, 3) == byte_order_mark) {
+    if (content.substr(0, 3) == byte_order_mark) {
         content.remove_prefix(3);
     } else if (!is_valid_utf8(content)) {
         result.text.assign(content);
@@ -38,8 +28,8 @@ CodePageConversion convert_to_windows1250(std::string_view content) {
         const Utf8Step step = decode_utf8_at(content, at);
         if (step.length == 0) {
             // Only reachable after a byte-order mark: the rest was promised to
-            // be UTF-8, so a broken position costs one '?' and nothing more.
-            result.text.push_back('?');
+            // be UTF-8, so a broken position costs one byte and nothing more.
+            result.text.push_back(broken == BrokenUtf8::kept ? content[at] : '?');
             at += 1;
             continue;
         }
@@ -55,18 +45,19 @@ CodePageConversion convert_to_windows1250(std::string_view content) {
     return result;
 }
 
-std::string to_output_code_page(std::string_view content, std::string_view file_name) {
-    CodePageConversion converted = convert_to_windows1250(content);
-    if (converted.first_unmappable != 0 && !unmappable_warning_given.exchange(true)) {
-        const std::string name(file_name);
-        std::fflush(stdout);
-        constexpr std::string_view format =
-            "FIGYELEM: a(z) \"%s\" U+%04X karaktere nem ábrázolható a kimenet kódlapján, "
-            "a helyére \"?\" kerül. További ilyen karakterre már nem figyelmeztetek.\n"_w;
-        std::printf(format.data(), name.c_str(), static_cast<unsigned>(converted.first_unmappable));
-        std::fflush(stdout);
+std::string windows1250_to_utf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size() + text.size() / 4);
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        char32_t code_point = value;
+        if (value >= 0x80) {
+            code_point = windows1250_upper_half[value - 0x80];
+            if (code_point == 0) code_point = 0xFFFD;
+        }
+        append_utf8(utf8, code_point);
     }
-    return std::move(converted.text);
+    return utf8;
 }
 
 }  // namespace velora

@@ -1,12 +1,12 @@
-#include "run_options.hpp"
+#include "program/command_line.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
 
-#include "vl_error.hpp"
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/vl_error.hpp"
 
 namespace velora {
 using namespace literals;

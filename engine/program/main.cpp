@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver.hpp"
-#include "windows1250.hpp"
+#include "common/windows1250.hpp"
+#include "program/driver.hpp"
 
 int main(int argc, char* argv[]) {
     using namespace velora::literals;

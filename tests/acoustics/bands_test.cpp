@@ -1,10 +1,12 @@
-#include "propagation/bands.hpp"
+#include "acoustics/bands.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include "model/plan_geometry.hpp"
 
 namespace velora {
 namespace {

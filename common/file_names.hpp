@@ -1,0 +1,33 @@
+// File names: their parts, the names derived from them, and how Windows
+// compares them (ASCII case ignored), which the system keeps on every
+// platform. Nothing here throws except on allocation failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velora {
+
+// The text after the last '/' or '\', or the whole path when it has neither.
+std::string_view file_name_part(std::string_view path);
+
+// The path up to and including its last '/' or '\'; empty when it has none.
+std::string_view directory_part(std::string_view path);
+
+// The path without the extension of its file-name part: "dir.v2/site.inp"
+// gives "dir.v2/site", and "dir.v2/site" stays as it is.
+std::string_view path_stem(std::string_view path);
+
+// The input path with the extension of its file name replaced by `extension`
+// (".dat"), or with `extension` appended when the file name has none. The
+// result never names the input file itself, so no output can overwrite it.
+std::string path_with_ext(std::string_view input_path, std::string_view extension);
+
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+bool ends_with_ignoring_case(std::string_view text, std::string_view end);
+
+// Equal names (ASCII case ignored) or two names of one existing file (a
+// link, or "./a" beside "a").
+bool same_file(std::string_view a, std::string_view b);
+
+}  // namespace velora

@@ -1,0 +1,26 @@
+// What the engine's command line sets for one run.
+#pragma once
+
+#include <string>
+
+namespace velora {
+
+enum class RunMode { vip, rech };
+
+struct RunOptions {
+    std::string input_path;
+    RunMode run_mode = RunMode::vip;
+    bool debug_detail = false;
+    bool test_run = false;
+    bool basic_print = false;
+    unsigned worker_count = 1;
+    bool row_range_given = false;  // also the quiet switch of the whole run
+    int row_first = 0;
+    int row_last = 0;
+    int progress_rows = 40;
+    std::string row_range_text;  // the argument as given, part of the result file name
+
+    bool quiet() const { return row_range_given; }
+};
+
+}  // namespace velora

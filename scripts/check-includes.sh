@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks that every include between the rooms of the code points down the
+# layers, as the README's "Architecture" section draws them:
+#
+#   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
+#                                                     <-  propagation  <-  runs
+#   program uses every engine room; isodxf uses common only.
+#
+#   scripts/check-includes.sh [ROOT]
+#
+# ROOT is the source tree (the repository by default). An include names its
+# room by its first path component ("model/model.hpp"); a name without one
+# is a file of the including room itself. Exit code 1 on any include that
+# points up or sideways, naming the file, the line and the rooms.
+set -euo pipefail
+
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+
+# The rooms each room may use, itself included.
+declare -A may_use=(
+  [common]="common"
+  [engine/diagnostics]="common diagnostics"
+  [engine/acoustics]="common diagnostics acoustics"
+  [engine/model]="common diagnostics acoustics model"
+  [engine/input]="common diagnostics acoustics model input"
+  [engine/propagation]="common diagnostics acoustics model propagation"
+  [engine/runs]="common diagnostics acoustics model propagation runs"
+  [engine/program]="common diagnostics acoustics model input propagation runs program"
+  [isodxf]="common isodxf"
+)
+
+status=0
+checked=0
+for room in "${!may_use[@]}"; do
+  dir="$root/$room"
+  [ -d "$dir" ] || continue
+  own="${room#engine/}"
+  while IFS= read -r -d '' file; do
+    checked=$((checked + 1))
+    line_number=0
+    while IFS= read -r line || [ -n "$line" ]; do
+      line_number=$((line_number + 1))
+      [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+      included="${BASH_REMATCH[1]}"
+      target="$own"
+      [[ "$included" == */* ]] && target="${included%%/*}"
+      if [[ " ${may_use[$room]} " != *" $target "* ]]; then
+        echo "${file#"$root"/}:$line_number: includes \"$included\": $room may not use $target" >&2
+        status=1
+      fi
+    done <"$file"
+  done < <(find "$dir" -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0)
+done
+
+if [ "$checked" -eq 0 ]; then
+  echo "no source files found under $root" >&2
+  exit 2
+fi
+if [ "$status" -eq 0 ]; then
+  echo "includes point down the layers ($checked files checked)"
+fi
+exit "$status"
