@@ -34,21 +34,12 @@
 #include "input/input_reader.hpp"
 #include "input/input_session.hpp"
 #include "model/model.hpp"
-#include "model/obstacle_preparation.hpp"
 #include "model/plan_geometry.hpp"
-#include "model/receiver_preparation.hpp"
+#include "model/receptor_layout.hpp"
 #include "model/run_options.hpp"
-#include "model/source_preparation.hpp"
-#include "propagation/attenuation.hpp"
 #include "propagation/evaluate_pair.hpp"
-#include "runs/barrier_loads.hpp"
 #include "runs/radiating_sources.hpp"
-
-// The pairs measured here must go through the same searches as in velora4
-// (the obstacle index, the reflection groups), or their allocations and
-// speed say nothing about a real run.
-#include "model/obstacle_search.hpp"
-#include "propagation/reflection_candidates.hpp"
+#include "runs/site_preparation.hpp"
 
 // ---------------------------------------------------------------------------
 // Counting allocator. Every form of global operator new is replaced, so that
@@ -168,15 +159,12 @@ struct GridReceptor {
 
 std::vector<GridReceptor> grid_receptors(const Model& model) {
     const ReceptorGrid& grid = model.grid;
-    const Point centre = grid_centre(model);
-    const double x_start = centre.x - static_cast<double>(grid.x_extent) / 2.0;
-    const double y_top = centre.y + static_cast<double>(grid.y_extent) / 2.0;
+    const ReceptorLayout layout = receptor_layout(grid);
     std::vector<GridReceptor> receptors;
     receptors.reserve(grid.columns * grid.rows);
     for (std::uint64_t row = 0; row < grid.rows; ++row) {
         for (std::uint64_t column = 0; column < grid.columns; ++column) {
-            const Point position{x_start + static_cast<double>(column) * grid.dx,
-                                 y_top - static_cast<double>(row) * grid.dy};
+            const Point position = layout.position(row, column);
             receptors.push_back(
                 {position, terrain_height(model, position) + grid.receptor_height});
         }
@@ -195,16 +183,8 @@ int run(const std::string& path, std::size_t wanted_receivers) {
     InputSession session{model, counts, options, echo, {}};
     try {
         parse_input(session, read_input_lines(path), path, false);
-        prepare_attenuation_tables(model);
-        prepare_obstacles(model);
-        build_spatial_index(model);
-        prepare_reflectors(model);
-        prepare_sources(model, echo);
-        model.grid.centre = grid_centre(model);
-        // Noise barriers named with sources radiate what they let through;
-        // their elements join the sources here, as in the engine.
-        if (model.settings.barrier_loads) report_barrier_loads(model, options, echo);
-        group_reflecting_sources(model);
+        prepare_site(model, ObstacleSearch::indexed, echo);
+        prepare_for_runs(model, options, echo);
     } catch (const ProcessExit& exit) {
         std::cerr << echo.str() << "\nthe site is not complete (exit " << exit.exit_code << ")\n";
         return 2;

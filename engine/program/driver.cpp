@@ -1,17 +1,12 @@
 #include "program/driver.hpp"
 
-#include <chrono>
 #include <cstdint>
-#include <ctime>
-#include <thread>
-
-#include <algorithm>
 #include <cstdlib>
-#include <optional>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
-#include <limits>
+#include <optional>
+#include <thread>
 
 #include "common/file_names.hpp"
 #include "common/windows1250.hpp"
@@ -21,17 +16,9 @@
 #include "input/input_session.hpp"
 #include "input/number_parsing.hpp"
 #include "model/model.hpp"
-#include "model/obstacle_preparation.hpp"
-#include "model/obstacle_search.hpp"
-#include "model/plan_geometry.hpp"
-#include "model/receiver_preparation.hpp"
-#include "model/source_preparation.hpp"
 #include "program/command_line.hpp"
-#include "propagation/attenuation.hpp"
 #include "propagation/detail_table.hpp"
-#include "propagation/reflection_candidates.hpp"
 #include "runs/backup.hpp"
-#include "runs/barrier_loads.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/input_summary.hpp"
 #include "runs/observation_point_run.hpp"
@@ -124,23 +111,6 @@ void delete_backups(const RunOptions& options) {
     std::filesystem::remove(path_with_ext(options.input_path, ".bdix"), ignored);
 }
 
-// The grid is centred on the entered point, or else on the mean position of
-// the sources that radiate from a point of their own.
-void settle_grid_centre(Model& model, const RunOptions& options, std::ostream& out) {
-    ReceptorGrid& grid = model.grid;
-    grid.centre = grid_centre(model);
-    if (options.quiet()) return;
-    out << std::setprecision(1);
-    if (!grid.centre_given) {
-        out << "Receptorhálózat és egyben a források súlypontja (X,Y): "_w << grid.centre.x << "m "
-            << grid.centre.y << "m";
-    } else {
-        out << "Receptorhálózat középpontja:  "_w << grid.centre.x << "m  " << grid.centre.y << "m";
-    }
-    end_line(out);
-    end_line(out);
-}
-
 // The observation-point run with its detail table and result file.
 void run_vip(const Model& model, const RunOptions& options, std::ostream& out) {
     std::ofstream csv;
@@ -200,28 +170,18 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         state.resume = resume_from_backups(model, options, out);
     }
 
-    prepare_attenuation_tables(model);
     if (!options.quiet()) end_line(out);
-
-    prepare_obstacles(model);
-    if (search == ObstacleSearch::indexed) build_spatial_index(model);
-    prepare_reflectors(model);
-    prepare_sources(model, out);
-    place_observation_points(model);
-
+    prepare_site(model, search, out);
     if (!options.quiet()) {
         print_input_summary(model, out);
         state.summary_printed = true;
     }
-    settle_grid_centre(model, options, out);
-    if (model.settings.barrier_loads) report_barrier_loads(model, options, out);
+    prepare_for_runs(model, options, out);
 
     if (options.basic_print) {
         print_grid_banner(out);
         return 0;
     }
-    // After barrier loads, which append their radiating elements.
-    group_reflecting_sources(model);
     if (options.run_mode == RunMode::rech && model.grid.receptor_count > 0) {
         options.debug_detail = false;
         state.timers.last_backup_ns = steady_now_ns();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/box_tree.hpp"
+#include "model/receptor_layout.hpp"
 
 namespace velora {
 
@@ -109,13 +110,11 @@ BoundingBox receiver_reach(const Model& model) {
     for (const ObservationPoint& point : model.observation_points) add(box_around(point.position));
     const ReceptorGrid& grid = model.grid;
     if (grid.receptor_count > 0) {
-        // As the grid run lays its receptors out, row 0 at the top.
-        const double x_start = grid.centre.x - static_cast<double>(grid.x_extent) / 2.0;
-        const double y_top = grid.centre.y + static_cast<double>(grid.y_extent) / 2.0;
-        const double x_end = x_start + static_cast<double>(grid.columns - 1) * grid.dx;
-        const double y_end = y_top - static_cast<double>(grid.rows - 1) * grid.dy;
-        add({std::min(x_start, x_end), std::max(x_start, x_end), std::min(y_top, y_end),
-             std::max(y_top, y_end)});
+        const ReceptorLayout layout = receptor_layout(grid);
+        const Point first = layout.position(0, 0);
+        const Point last = layout.position(grid.rows - 1, grid.columns - 1);
+        add({std::min(first.x, last.x), std::max(first.x, last.x), std::min(first.y, last.y),
+             std::max(first.y, last.y)});
     }
     return any ? widened(reach, 1.0) : no_box;
 }

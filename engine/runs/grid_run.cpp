@@ -12,6 +12,7 @@
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
+#include "model/receptor_layout.hpp"
 #include "propagation/evaluate_pair.hpp"
 #include "runs/backup.hpp"
 #include "runs/radiating_sources.hpp"
@@ -145,70 +146,151 @@ std::size_t grid_task_count(std::size_t points, std::size_t progress_rows, std::
     return std::min(wanted, points);
 }
 
-GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
-                           const GridBackups& backups, std::ostream& out) {
+namespace {
+
+void ensure_grid_fits_in_memory(const Model& model) {
+    const std::uint64_t count = model.grid.receptor_count;
+    const std::uint64_t most = max_receptors_in_memory(model.settings.band_mode);
+    if (count > most) {
+        throw VLError(cat({"A receptorháló "_w, std::to_string(count),
+                           " pontja nem fér el a memóriában (egy futásban legfeljebb "_w,
+                           std::to_string(most), " pont számolható), kérem javítsa!"_w}));
+    }
+}
+
+void print_run_banner(std::ostream& out, unsigned threads) {
+    end_line(out);
+    out << "     ZAJSZÁMÍTÁS RECEPTORHÁLÓRA ("_w << threads << " szálon)"_w;
+    end_line(out);
+    out << "------------------------------------------------";
+    end_line(out);
+    out << "\t\t\t" << ruler_text();
+    end_line(out);
+}
+
+// The receptors of this run (all rows, or the requested band of rows) at
+// the grid's height above zero ground, with their result slots.
+void lay_out_receptors(const Model& model, const RunOptions& options, GridResults& results) {
     const ReceptorGrid& grid = model.grid;
     const bool quiet = options.quiet();
-    if (options.test_run || quiet || options.worker_count == 0) options.worker_count = 1;
-    const unsigned threads = options.worker_count;
-
-    GridResults results;
     results.slot_count = model.settings.band_mode ? 32 : 1;
     const std::uint64_t first_row = quiet ? static_cast<std::uint64_t>(options.row_first) : 0;
     results.rows = quiet ? static_cast<std::uint64_t>(options.row_last - options.row_first) + 1
                          : grid.rows;
     const std::uint64_t count = grid.receptor_count;
-    if (count > max_receptors_in_memory(model.settings.band_mode)) {
-        throw VLError(cat({"A receptorháló "_w, std::to_string(count),
-                           " pontja nem fér el a memóriában (egy futásban legfeljebb "_w,
-                           std::to_string(max_receptors_in_memory(model.settings.band_mode)),
-                           " pont számolható), kérem javítsa!"_w}));
-    }
-
-    // Declared before the pool: the pool is destroyed first, so no task can
-    // outlive what it works on, also when an error leaves early.
-    ChunkJob job{model, options, results, {}, 0};
-    TTP::task_thread_pool pool(threads);
-    if (!quiet) {
-        end_line(out);
-        out << "     ZAJSZÁMÍTÁS RECEPTORHÁLÓRA ("_w << threads << " szálon)"_w;
-        end_line(out);
-        out << "------------------------------------------------";
-        end_line(out);
-        out << "\t\t\t" << ruler_text();
-        end_line(out);
-    }
-
-    // Row r of the whole grid lies at centre.y + y_extent / 2 - r·dy.
-    const double x_start = grid.centre.x - static_cast<double>(grid.x_extent) / 2.0;
-    const double y_top = grid.centre.y + static_cast<double>(grid.y_extent) / 2.0;
+    const ReceptorLayout layout = receptor_layout(grid);
     results.points.resize(count);
     results.slots.assign(count * results.slot_count, 0.0);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t row = first_row + i / grid.columns;
-        const std::uint64_t column = i % grid.columns;
-        results.points[i].position = {x_start + static_cast<double>(column) * grid.dx,
-                                      y_top - static_cast<double>(row) * grid.dy};
+        results.points[i].position = layout.position(first_row + i / grid.columns, i % grid.columns);
         results.points[i].abs_height = grid.receptor_height;
     }
+}
 
-    // Points restored from a backup are final from the start; the others
-    // become final as their tasks are waited for.
-    std::vector<bool> restored(count, false);
+// Points restored from a backup are final from the start; the others
+// become final as their tasks are waited for.
+std::vector<bool> restore_from_backup(const GridBackups& backups, GridResults& results,
+                                      std::ostream& out) {
+    std::vector<bool> restored(results.points.size(), false);
     if (backups.resume && read_backup_data(backups.data_path, results, out)) {
-        for (std::uint64_t i = 0; i < count; ++i) restored[i] = results.points[i].done;
+        for (std::size_t i = 0; i < restored.size(); ++i) restored[i] = results.points[i].done;
     }
+    return restored;
+}
+
+// On terrain, every receptor stands at the grid's height above its own
+// ground; the runtime test leaves that to its single task.
+void raise_receptors_onto_terrain(const Model& model, const RunOptions& options,
+                                  TTP::task_thread_pool& pool, GridResults& results) {
+    const std::size_t count = results.points.size();
+    if (!model.settings.terrain_present || options.test_run || count == 0) return;
+    const std::size_t chunks = std::min<std::size_t>(options.worker_count, count);
+    for (std::size_t k = 0; k < chunks; ++k) {
+        pool.submit([&, range = chunk_range(count, chunks, k)] {
+            fill_receptor_heights(model, results, range);
+        });
+    }
+    pool.wait_until_idle();
+}
+
+std::vector<std::future<void>> submit_receptor_tasks(ChunkJob& job, TTP::task_thread_pool& pool,
+                                                     std::size_t tasks) {
+    const std::size_t count = job.grid.points.size();
+    std::vector<std::future<void>> futures;
+    futures.reserve(tasks);
+    for (std::size_t k = 0; k < tasks; ++k) {
+        futures.push_back(pool.submit(
+            [&job, range = chunk_range(count, tasks, k)] { compute_receptor_chunk(job, range); }));
+    }
+    return futures;
+}
+
+// Waits for the tasks in order, moving the progress bar (or printing the
+// percentage in a quiet run) and saving backups at their interval.
+void follow_progress(std::vector<std::future<void>>& futures, const RunOptions& options,
+                     const GridBackups& backups, const std::vector<bool>& restored,
+                     GridTimers& timers, GridResults& results, std::ostream& out) {
+    const std::size_t tasks = futures.size();
+    const std::size_t count = results.points.size();
+    long marks = 1;
+    for (std::size_t finished = 0; finished < tasks;) {
+        futures[finished].get();
+        ++finished;
+        const long due = std::lround(static_cast<double>(finished) / static_cast<double>(tasks) *
+                                     options.progress_rows);
+        for (; marks < due; ++marks) {
+            if (!options.quiet()) {
+                out << '>';
+                out.flush();
+            } else {
+                out << std::fixed << std::setprecision(0)
+                    << static_cast<double>(marks) / options.progress_rows * 100.0;
+                end_line(out);
+            }
+        }
+        if (backups.enabled && steady_now_ns() - timers.last_backup_ns >= backups.interval_ns) {
+            const std::size_t final_points = chunk_range(count, tasks, finished - 1).end;
+            write_backup_data(backups.data_path, results, final_points, restored);
+            write_backup_index(backups.index_path,
+                               {options.worker_count, steady_now_ns(), backups.input_hash});
+            timers.last_backup_ns = steady_now_ns();
+        }
+    }
+}
+
+void finish_grid(GridResults& results, bool quiet, std::ostream& out) {
+    for (std::size_t i = 0; i < results.points.size(); ++i) {
+        results.max_level_db = std::max(results.max_level_db, results.level_db(i));
+    }
+    if (!quiet) {
+        out << "|\tmax. dB = " << std::setprecision(1) << results.max_level_db << " dB";
+        end_line(out);
+        end_line(out);
+    } else {
+        out << "100";
+        end_line(out);
+    }
+}
+
+}  // namespace
+
+GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
+                           const GridBackups& backups, std::ostream& out) {
+    const bool quiet = options.quiet();
+    if (options.test_run || quiet || options.worker_count == 0) options.worker_count = 1;
+    ensure_grid_fits_in_memory(model);
+
+    GridResults results;
+    // Declared before the pool: the pool is destroyed first, so no task can
+    // outlive what it works on, also when an error leaves early.
+    ChunkJob job{model, options, results, {}, 0};
+    TTP::task_thread_pool pool(options.worker_count);
+    if (!quiet) print_run_banner(out, options.worker_count);
+    lay_out_receptors(model, options, results);
+    const std::vector<bool> restored = restore_from_backup(backups, results, out);
 
     return with_error_tag("##13:  ", [&]() -> GridResults {
-        if (model.settings.terrain_present && !options.test_run && count > 0) {
-            const std::size_t chunks = std::min<std::size_t>(threads, count);
-            for (std::size_t k = 0; k < chunks; ++k) {
-                pool.submit([&, range = chunk_range(count, chunks, k)] {
-                    fill_receptor_heights(model, results, range);
-                });
-            }
-            pool.wait_until_idle();
-        }
+        raise_receptors_onto_terrain(model, options, pool, results);
 
         const std::clock_t setup_ticks = std::clock() - timers.process_start_clock;
         timers.calculation_start_ns = steady_now_ns();
@@ -218,56 +300,17 @@ GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& 
             out.flush();
         }
 
-        const std::size_t tasks = grid_task_count(count, static_cast<std::size_t>(options.progress_rows),
-                                                  threads, options.test_run);
-        std::vector<std::future<void>> futures;
-        futures.reserve(tasks);
-        for (std::size_t k = 0; k < tasks; ++k) {
-            futures.push_back(pool.submit(
-                [&job, range = chunk_range(count, tasks, k)] { compute_receptor_chunk(job, range); }));
-        }
-
+        const std::size_t tasks =
+            grid_task_count(results.points.size(), static_cast<std::size_t>(options.progress_rows),
+                            options.worker_count, options.test_run);
+        std::vector<std::future<void>> futures = submit_receptor_tasks(job, pool, tasks);
         if (options.test_run) {
             if (!futures.empty()) futures.front().get();
             finish_runtime_test(model, job.counters, setup_ticks, out);
         }
-
-        long marks = 1;
-        for (std::size_t finished = 0; finished < futures.size();) {
-            futures[finished].get();
-            ++finished;
-            const long due = std::lround(static_cast<double>(finished) / static_cast<double>(tasks) *
-                                         options.progress_rows);
-            for (; marks < due; ++marks) {
-                if (!quiet) {
-                    out << '>';
-                    out.flush();
-                } else {
-                    out << std::fixed << std::setprecision(0)
-                        << static_cast<double>(marks) / options.progress_rows * 100.0;
-                    end_line(out);
-                }
-            }
-            if (backups.enabled && steady_now_ns() - timers.last_backup_ns >= backups.interval_ns) {
-                const std::size_t final_points = chunk_range(count, tasks, finished - 1).end;
-                write_backup_data(backups.data_path, results, final_points, restored);
-                write_backup_index(backups.index_path, {threads, steady_now_ns(), backups.input_hash});
-                timers.last_backup_ns = steady_now_ns();
-            }
-        }
+        follow_progress(futures, options, backups, restored, timers, results, out);
         pool.wait_until_idle();
-
-        for (std::size_t i = 0; i < count; ++i) {
-            results.max_level_db = std::max(results.max_level_db, results.level_db(i));
-        }
-        if (!quiet) {
-            out << "|\tmax. dB = " << std::setprecision(1) << results.max_level_db << " dB";
-            end_line(out);
-            end_line(out);
-        } else {
-            out << "100";
-            end_line(out);
-        }
+        finish_grid(results, quiet, out);
         return std::move(results);
     });
 }
