@@ -1,8 +1,8 @@
 #include "acoustics/spectrum.hpp"
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
+
+#include "diagnostics/check.hpp"
 
 namespace velora {
 
@@ -16,16 +16,11 @@ struct SpectrumForm {
     bool unweighted = false;
 };
 
+// The field reader accepts only the four tags, each with its own count of
+// values.
 SpectrumForm form_of(std::string_view form_tag, std::size_t value_count) {
-    const std::size_t expected = spectrum_value_count(form_tag);
-    if (expected == 0) {
-        throw std::invalid_argument("unknown spectrum form tag '" + std::string(form_tag) + "'");
-    }
-    if (value_count != expected) {
-        throw std::invalid_argument("spectrum form '" + std::string(form_tag) + "' needs " +
-                                    std::to_string(expected) + " values, got " +
-                                    std::to_string(value_count));
-    }
+    VELORA_CHECK(spectrum_value_count(form_tag) != 0);
+    VELORA_CHECK(value_count == spectrum_value_count(form_tag));
     return {form_tag[0] == 'O', form_tag[1] == 'Z'};
 }
 

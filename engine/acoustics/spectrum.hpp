@@ -1,8 +1,7 @@
 // How an entered level becomes 31 band levels.
 //
-// expand_spectrum and entered_single_level_db throw std::invalid_argument when
-// handed a form tag or value count the field reader should have refused; the
-// rest throws nothing.
+// Nothing here throws. The field reader hands over only the four form tags,
+// each with its own count of values; anything else is a failed check.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/windows1250.hpp"
+#include "diagnostics/check.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
 
@@ -22,9 +23,9 @@ double ring_signed_area(const std::vector<Point>& corners, std::uint64_t corner_
 
 void prepare_obstacle(Model& model, Obstacle& obstacle) {
     const std::uint64_t m = obstacle.corner_count;
-    if (m == 0 || obstacle.corners.size() < m + 1) {
-        throw VLError("Akadaly sarokszam nem lehet 0: " + obstacle.id);
-    }
+    if (m == 0) throw VLError("Akadaly sarokszam nem lehet 0: " + obstacle.id);
+    // The reader closes every ring with a copy of its first corner.
+    VELORA_CHECK(obstacle.corners.size() >= m + 1);
     std::vector<Point>& ring = obstacle.corners;
     if (ring_signed_area(ring, m) < 0.0) std::reverse(ring.begin(), ring.begin() + m + 1);
 

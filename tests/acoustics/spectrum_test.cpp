@@ -117,9 +117,16 @@ TEST(ExpandSpectrum, TagsAreExactUpperCaseWithTheirValueCounts) {
     for (const char* plain : {"ta", "Oa", "", "T", "TAZ", "85.5"}) {
         EXPECT_EQ(spectrum_value_count(plain), 0u) << plain;
     }
-    EXPECT_THROW(expand_spectrum("ta", std::vector<double>(31, 1.0), true), std::invalid_argument);
-    EXPECT_THROW(expand_spectrum("OA", std::vector<double>(31, 1.0), true), std::invalid_argument);
-    EXPECT_THROW(entered_single_level_db("TA", nine_times_80, true), std::invalid_argument);
+}
+
+// The reader never hands these over; should it ever, the program stops
+// rather than compute with a spectrum it does not know.
+TEST(ExpandSpectrumDeathTest, ForeignTagsAndCountsStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<double> thirty_one(31, 1.0);
+    EXPECT_DEATH(expand_spectrum("ta", thirty_one, true), "spectrum_value_count\\(form_tag\\) != 0");
+    EXPECT_DEATH(expand_spectrum("OA", thirty_one, true), "value_count ==");
+    EXPECT_DEATH(entered_single_level_db("TA", nine_times_80, true), "value_count ==");
 }
 
 TEST(OperatingRatio, LowersSingleLevelAndBandsByTheTimeShare) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/windows1250.hpp"
+#include "diagnostics/check.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/input_encoding.hpp"
 #include "program/command_line.hpp"
@@ -76,6 +77,14 @@ TEST(RunOptions, RejectsAnythingButSignAndDigits) {
     } catch (const VLError& error) {
         EXPECT_EQ(error.what(), std::string("rosszul megadott sorszám határok!"_w));
     }
+}
+
+TEST(CheckDeathTest, AFailedCheckNamesItselfAndWhereAndAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int corners = 0;
+    EXPECT_DEATH(VELORA_CHECK(corners > 0),
+                 "PROGRAMHIBA, nem teljes.*: corners > 0 \\(.*diagnostics_test\\.cpp:[0-9]+\\)");
+    VELORA_CHECK(corners == 0);  // a check that holds does nothing
 }
 
 }  // namespace
