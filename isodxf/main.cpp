@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/console_text.hpp"
 #include "conversion.hpp"
 
 int main(int argc, char** argv) {
+    // Wrapped before the first message and unwrapped, flushed, on return.
+    const velora::ConsoleEncoding output(std::cout, velora::ConsoleStream::output);
     try {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return isodxf::run_conversion(arguments, std::cout);

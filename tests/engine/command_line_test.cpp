@@ -2,6 +2,7 @@
 // (Windows-1250) and exit codes.
 #include <gtest/gtest.h>
 
+#include "common/text_encoding.hpp"
 #include "common/windows1250.hpp"
 #include "support/run_program.hpp"
 
@@ -9,6 +10,8 @@ namespace velora {
 namespace {
 
 using namespace literals;
+using testing::run_program;
+using testing::run_program_on_terminal;
 using testing::run_velora4;
 using testing::TempDir;
 
@@ -39,6 +42,43 @@ TEST(CommandLine, TooManyArgumentsPrintsNoticeAndUsage) {
     EXPECT_EQ(result.out, version_line + std::string("Túl sok paramétert adott meg!"_w) +
                               "\n\n" + usage_text());
     EXPECT_EQ(result.exit_code, 1);
+}
+
+// Converted only for a person reading a UTF-8 terminal; anything reading
+// through a pipe or file, or a terminal of another character set, gets the
+// Windows-1250 bytes. An empty variable counts as unset, so every case sets
+// all three and nothing depends on the machine's own locale.
+TEST(CommandLine, ConsoleIsUtf8OnlyOnUtf8Terminal) {
+    const std::vector<std::string> arguments = {"a.inp", "vip", "teszt", "extra"};
+    const std::string utf8 = version_line + "Túl sok paramétert adott meg!\n\n\nHasználat:    " +
+                             VELORA4_PROGRAM +
+                             "  bemeneti_fájlnév  futtatási_mód(vip/rech)\n\n";
+    const std::string windows1250 = convert_to_windows1250(utf8).text;
+    ASSERT_NE(windows1250, utf8);
+    struct Case {
+        std::string name;
+        bool terminal;
+        testing::Environment locale;
+        const std::string& expected;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 terminal", true, {{"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", ""}, {"LANG", ""}}, utf8},
+        {"UTF-8 from LANG", true, {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", "hu_HU.utf8"}}, utf8},
+        {"Latin-2 terminal",
+         true,
+         {{"LC_ALL", ""}, {"LC_CTYPE", "hu_HU.ISO-8859-2"}, {"LANG", "hu_HU.UTF-8"}},
+         windows1250},
+        {"pipe", false, {{"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", ""}, {"LANG", ""}}, windows1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            c.terminal ? run_program_on_terminal(VELORA4_PROGRAM, arguments, c.locale)
+                       : run_program(VELORA4_PROGRAM, arguments, {}, c.locale);
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.exit_code, 1);
+    }
 }
 
 TEST(CommandLine, RunErrorsEndWithStopLineAndExitCode3) {

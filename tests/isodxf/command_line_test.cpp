@@ -11,10 +11,11 @@
 namespace isodxf::testing {
 namespace {
 
-const std::string usage = cp1250(
+const std::string usage_utf8 =
     "\nHasználat:  isodxf  projektnév.inp  projektnév-futtatásnév....ktr  [m.e.]\n"
     "\tbemeneti .inp fájl (források) és gnuplot .ktr fájl (izokontúrok) átalakítása DXF-be "
-    "menny.egység felirattal, ha meg van adva\n\n");
+    "menny.egység felirattal, ha meg van adva\n\n";
+const std::string usage = cp1250(usage_utf8);
 
 struct UsageCase {
     std::vector<std::string> arguments;
@@ -38,6 +39,38 @@ TEST(IsodxfCommandLine, WrongArgumentCountsPrintUsageAndWriteNothing) {
         EXPECT_EQ(result.out, c.expected_out);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"site.inp", "site.ktr"}));
+    }
+}
+
+// Converted only for a person reading a UTF-8 terminal; a pipe, or a
+// terminal of another character set, gets the Windows-1250 bytes. An empty
+// variable counts as unset, so nothing depends on the machine's own locale.
+TEST(IsodxfCommandLine, ConsoleIsUtf8OnlyOnUtf8Terminal) {
+    using velora::testing::run_program_on_terminal;
+    const std::vector<std::string> arguments = {"a", "b", "c", "d", "e"};
+    const std::string utf8 = "Túl sok paramétert adott meg!\n" + usage_utf8;
+    const std::string windows1250 = cp1250(utf8);
+    struct Case {
+        std::string name;
+        bool terminal;
+        velora::testing::Environment locale;
+        const std::string& expected;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 terminal", true, {{"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", ""}, {"LANG", ""}}, utf8},
+        {"Latin-2 terminal",
+         true,
+         {{"LC_ALL", "hu_HU.ISO-8859-2"}, {"LC_CTYPE", ""}, {"LANG", "hu_HU.UTF-8"}},
+         windows1250},
+        {"pipe", false, {{"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", ""}, {"LANG", ""}}, windows1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult result =
+            c.terminal ? run_program_on_terminal(ISODXF_PROGRAM, arguments, c.locale)
+                       : run_program(ISODXF_PROGRAM, arguments, {}, c.locale);
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_EQ(result.exit_code, 1);
     }
 }
 

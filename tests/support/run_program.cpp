@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,26 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
-// Starts `program` with its output sent to the given files ("/dev/null"
-// for none) and returns the child's process id.
-int spawn(const std::string& program, const std::vector<std::string>& arguments,
-          const std::string& out_path, const std::string& err_path, const fs::path& working_dir,
-          const Environment& environment) {
+// Starts `program` with the given descriptors as its standard output and
+// error and nothing to read, and returns the child's process id. The
+// descriptors stay open in the caller, which closes them.
+int spawn(const std::string& program, const std::vector<std::string>& arguments, int out_fd,
+          int err_fd, const fs::path& working_dir, const Environment& environment) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argv_text) argv.push_back(text.data());
     argv.push_back(nullptr);
 
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null_fd < 0) throw std::runtime_error("/dev/null cannot be opened");
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null_fd = open("/dev/null", O_RDONLY);
-        if (out_fd < 0 || err_fd < 0 || null_fd < 0) _exit(127);
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
@@ -45,22 +44,81 @@ int spawn(const std::string& program, const std::vector<std::string>& arguments,
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(null_fd);
+    return child;
+}
+
+// Close-on-exec, so that only the descriptors a child is given reach it.
+int open_for_writing(const std::string& path) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0) throw std::runtime_error(path + " cannot be opened");
+    return descriptor;
+}
+
+int spawn_to_files(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& out_path, const std::string& err_path,
+                   const fs::path& working_dir, const Environment& environment) {
+    const int out_fd = open_for_writing(out_path);
+    const int err_fd = open_for_writing(err_path);
+    const int child = spawn(program, arguments, out_fd, err_fd, working_dir, environment);
+    close(out_fd);
+    close(err_fd);
     return child;
 }
 
 }  // namespace
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const fs::path& working_dir) {
+                          const fs::path& working_dir, const Environment& environment) {
     TempDir capture;
     const fs::path out_path = capture.path() / "stdout";
     const fs::path err_path = capture.path() / "stderr";
-    RunningProgram child{spawn(program, arguments, out_path, err_path, working_dir, {})};
+    RunningProgram child{
+        spawn_to_files(program, arguments, out_path, err_path, working_dir, environment)};
 
     ProgramResult result;
     result.exit_code = wait_program(child);
     result.out = read_file(out_path);
     result.err = read_file(err_path);
+    return result;
+}
+
+ProgramResult run_program_on_terminal(const std::string& program,
+                                      const std::vector<std::string>& arguments,
+                                      const Environment& environment) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    // Opened here rather than in the child: while no one holds the terminal
+    // side, reading the master fails at once, and the child might not have
+    // opened it yet when the reading starts.
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios settings{};
+    if (terminal < 0 || tcgetattr(terminal, &settings) != 0) {
+        throw std::runtime_error("the pseudo-terminal cannot be opened");
+    }
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(terminal, TCSANOW, &settings);
+
+    RunningProgram child{spawn(program, arguments, terminal, terminal, {}, environment)};
+    close(terminal);
+    // Reading ends when the child, the last holder of the terminal side, has
+    // closed it: the master then reports an input/output error.
+    ProgramResult result;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count > 0) {
+            result.out.append(buffer, static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    close(master);
+    result.exit_code = wait_program(child);
     return result;
 }
 
@@ -70,7 +128,8 @@ ProgramResult run_velora4(const std::vector<std::string>& arguments, const fs::p
 
 RunningProgram start_velora4(const std::vector<std::string>& arguments,
                              const Environment& environment) {
-    return RunningProgram{spawn(VELORA4_PROGRAM, arguments, "/dev/null", "/dev/null", {}, environment)};
+    return RunningProgram{
+        spawn_to_files(VELORA4_PROGRAM, arguments, "/dev/null", "/dev/null", {}, environment)};
 }
 
 void kill_program(RunningProgram& program) {

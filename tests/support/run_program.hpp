@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velora::testing {
@@ -14,9 +15,21 @@ struct ProgramResult {
     int exit_code = -1;
 };
 
+// Variables set for a child on top of the test's own environment.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // No shell is involved: arguments reach the program exactly as given.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& working_dir = {});
+                          const std::filesystem::path& working_dir = {},
+                          const Environment& environment = {});
+
+// The program with a pseudo-terminal as its standard output and error, as a
+// person at a terminal runs it. `out` holds both streams as the terminal
+// received them, with no carriage return added before each line feed; `err`
+// stays empty.
+ProgramResult run_program_on_terminal(const std::string& program,
+                                      const std::vector<std::string>& arguments,
+                                      const Environment& environment);
 
 ProgramResult run_velora4(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_dir = {});
@@ -26,7 +39,7 @@ struct RunningProgram {
     int pid = -1;
 };
 RunningProgram start_velora4(const std::vector<std::string>& arguments,
-                             const std::vector<std::pair<std::string, std::string>>& environment = {});
+                             const Environment& environment = {});
 // Kills the child at once (SIGKILL) and reaps it.
 void kill_program(RunningProgram& program);
 // Waits for the child; its exit code, or 128 + the signal that ended it.
