@@ -35,14 +35,18 @@ trap 'rm -rf "$work"' EXIT
 as_utf8() {
   if iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1; then cat "$1"; else iconv -f WINDOWS-1250 -t UTF-8 "$1"; fi
 }
+# Included files lie beside the including one. The engine stops when one is
+# missing, so a map drawn without its sources would not show the site that
+# was computed.
+dir=$(dirname "$input")
+included_files=()
+while IFS= read -r included; do
+  [ -f "$dir/$included" ] || { echo "Nincs ilyen fájl: $dir/$included (a(z) $input ZINC sorában)" >&2; exit 1; }
+  included_files+=("$dir/$included")
+done < <(as_utf8 "$input" | tr -d '\r' | awk '$1 == "ZINC" && NF >= 2 { print $2 }')
 {
   as_utf8 "$input"
-  dir=$(dirname "$input")
-  # Included files lie beside the including one.
-  as_utf8 "$input" | tr -d '\r' | awk '$1 == "ZINC" && NF >= 2 { print $2 }' |
-    while IFS= read -r included; do
-      [ -f "$dir/$included" ] && as_utf8 "$dir/$included"
-    done
+  for file in "${included_files[@]}"; do as_utf8 "$file"; done
 } | tr -d '\r' > "$work/site.txt"
 
 # One file per kind of drawing element. Polylines are blocks ended by two
