@@ -85,6 +85,13 @@ struct Source {
     // groups the sources.
     std::size_t reflection_group = no_group;
     static constexpr std::size_t no_group = static_cast<std::size_t>(-1);
+    // An element's parent: its position in the model's sources, or in its
+    // obstacles for the patches a loaded barrier radiates. Both lists only
+    // grow at their end, so the position holds for the whole run. The "@e"
+    // in an element's id proves nothing: users may type it into their own.
+    std::size_t parent = no_parent;
+    bool parent_is_barrier = false;
+    static constexpr std::size_t no_parent = static_cast<std::size_t>(-1);
 };
 
 struct Obstacle {
@@ -216,5 +223,15 @@ struct Model {
     std::uint64_t input_hash = 0;
     SpatialIndex spatial;
 };
+
+inline bool is_element(const Source& source) { return source.parent != Source::no_parent; }
+
+// Reports and barrier load lists know an element by its parent's id; any
+// other source goes by its own.
+inline const std::string& parent_id(const Model& model, const Source& source) {
+    if (!is_element(source)) return source.id;
+    return source.parent_is_barrier ? model.obstacles[source.parent].id
+                                    : model.sources[source.parent].id;
+}
 
 }  // namespace velora

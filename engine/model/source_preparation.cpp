@@ -34,10 +34,13 @@ void refuse_if_too_many(const Source& source, double element_count) {
                        format_bound(max_elements_per_source), " elemnél, kérem javítsa!"_w}));
 }
 
-// A fresh record with the parent's id and its running number.
-Source& append_element(Model& model, const Source& parent, std::size_t number) {
+// A fresh record rather than a copy of the parent, whose kind, outline and
+// link are no element's; named by the parent's id and its running number.
+Source& append_element(Model& model, const Source& parent, std::size_t parent_position,
+                       std::size_t number) {
     Source& element = model.sources.emplace_back();
     element.id = parent.id + "@e" + std::to_string(number);
+    element.parent = parent_position;
     element.first_element = number == 1;
     element.silent = parent.silent;
     return element;
@@ -53,7 +56,7 @@ void prepare_point(Model& model, Source& source) {
 }
 
 // Returns false for a line of zero length, which is skipped with a notice.
-bool prepare_line(Model& model, Source& source, std::ostream& out) {
+bool prepare_line(Model& model, Source& source, std::size_t source_position, std::ostream& out) {
     const Point p1 = source.end1;
     const Point p2 = source.end2;
     source.position = {(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
@@ -73,7 +76,7 @@ bool prepare_line(Model& model, Source& source, std::ostream& out) {
         return Point{p1.x + fraction * (p2.x - p1.x), p1.y + fraction * (p2.y - p1.y)};
     };
     for (std::size_t i = 1; i <= n; ++i) {
-        Source& element = append_element(model, source, i);
+        Source& element = append_element(model, source, source_position, i);
         element.kind = SourceKind::line_element;
         element.end1 = along(static_cast<double>(i - 1) / static_cast<double>(n));
         element.position = along((static_cast<double>(i) - 0.5) / static_cast<double>(n));
@@ -89,7 +92,7 @@ bool prepare_line(Model& model, Source& source, std::ostream& out) {
     return true;
 }
 
-void prepare_facade(Model& model, Source& source) {
+void prepare_facade(Model& model, Source& source, std::size_t source_position) {
     const std::optional<std::size_t> building_position = model.obstacle_index.find(source.building_id);
     if (!building_position) {
         throw VLError(cat({"A(z) \"", source.id,
@@ -143,7 +146,7 @@ void prepare_facade(Model& model, Source& source) {
                                 from.y + t * dy - facade_offset_m / side_length_m * dx};
         for (std::size_t j = 0; j < nh; ++j) {
             const double height_m = part(source.facade_height, j, nh);
-            Source& element = append_element(model, source, i * nh + j + 1);
+            Source& element = append_element(model, source, source_position, i * nh + j + 1);
             element.kind = SourceKind::point;
             element.position = position;
             // The height above the building's ground, so the ground term sees
@@ -167,7 +170,7 @@ void prepare_facade(Model& model, Source& source) {
     mark_last_element(model, nw * nh);
 }
 
-void prepare_area(Model& model, Source& source, std::ostream& out) {
+void prepare_area(Model& model, Source& source, std::size_t source_position, std::ostream& out) {
     const std::vector<Point>& ring = source.corners;
     const std::uint64_t m = source.corner_count;
     const BoundingBox box = bounding_box(ring);
@@ -210,7 +213,7 @@ void prepare_area(Model& model, Source& source, std::ostream& out) {
             if (!inside_ring(candidate, ring)) continue;
             const double z_m = terrain_height(model, candidate) + source.rel_height;
             if (covering_obstacles(model, candidate, z_m)) continue;
-            Source& element = append_element(model, source, ++made);
+            Source& element = append_element(model, source, source_position, ++made);
             element.kind = SourceKind::point;
             element.position = candidate;
             element.rel_height = source.rel_height;
@@ -248,13 +251,13 @@ void prepare_source(Model& model, std::size_t position, std::ostream& out) {
             prepare_point(model, source);
             break;
         case SourceKind::line:
-            if (!prepare_line(model, source, out)) return;  // left as it was read
+            if (!prepare_line(model, source, position, out)) return;  // left as it was read
             break;
         case SourceKind::facade:
-            prepare_facade(model, source);
+            prepare_facade(model, source, position);
             break;
         case SourceKind::area:
-            prepare_area(model, source, out);
+            prepare_area(model, source, position, out);
             break;
         case SourceKind::line_element:
             break;

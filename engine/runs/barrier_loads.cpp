@@ -28,15 +28,14 @@ std::vector<std::string> named_ids(const std::string& text) {
     return ids;
 }
 
-std::string parent_id(const std::string& id) { return id.substr(0, id.find("@e")); }
-
 // Copies, since the barrier's own elements are appended to the same list.
+// A name picks the source of that id and every element split from it.
 std::vector<Source> selected_sources(const Model& model, const Obstacle& barrier) {
     std::vector<Source> selected;
     for (const std::string& name : named_ids(barrier.load_source_id)) {
         bool found = false;
         for (const Source& source : model.sources) {
-            if (source.id == name || parent_id(source.id) == name) {
+            if (source.id == name || parent_id(model, source) == name) {
                 selected.push_back(source);
                 found = true;
             }
@@ -145,6 +144,8 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
             }
             element.building_id = barrier.id;
             element.building_side = 1;
+            element.parent = barrier_position;
+            element.parent_is_barrier = true;
             element.first_element = first;
             first = false;
             model.sources.push_back(std::move(element));

@@ -24,10 +24,6 @@ constexpr double unlimited_radius_m = 100000.0;
 constexpr double facade_total_level_marker_db = -6.0;
 constexpr std::size_t directivity_degrees = 360;
 
-// Elements generated from a parent carry "@e" in their id; the parent's own
-// line already tells the user everything about them.
-bool is_element_id(const std::string& id) { return id.find("@e") != std::string::npos; }
-
 std::string_view kind_word(SourceKind kind) {
     switch (kind) {
         case SourceKind::line:
@@ -116,6 +112,7 @@ void print_line_source(std::ostream& out, const Source& source, const CalcSettin
         << "dB  műk.időarány="_w << source.operating_ratio << "%\n";
 }
 
+// An element's parent line already tells the user everything about it.
 void print_source(std::ostream& out, const Source& source, const Model& model) {
     switch (source.kind) {
         case SourceKind::line: print_line_source(out, source, model.settings); break;
@@ -123,10 +120,10 @@ void print_source(std::ostream& out, const Source& source, const Model& model) {
         case SourceKind::facade: print_facade_source(out, source, model.settings); break;
         case SourceKind::area: print_area_source(out, source, model); break;
         default:
-            if (!is_element_id(source.id)) print_point_source(out, source, model.settings);
+            if (!is_element(source)) print_point_source(out, source, model.settings);
             break;
     }
-    if (source.has_bands && !is_element_id(source.id)) {
+    if (source.has_bands && !is_element(source)) {
         out << '\t' << kind_word(source.kind) << '\t' << source.id << "\t LW-terc:";
         print_values(out, source.band_lw);
         out << "  dBA";

@@ -17,8 +17,6 @@ using namespace literals;
 
 namespace {
 
-bool is_element_id(std::string_view id) { return id.find("@e") != std::string_view::npos; }
-
 void print_band_levels(std::ostream& out, const EnergyVector& energy, bool use_level_of) {
     out << "  (";
     for (std::size_t k = 1; k < energy.slot_count; ++k) {
@@ -50,20 +48,18 @@ void calculate_point(const Model& model, EvaluationContext& context, const Obser
         if (source.first_element) group = zero_energy(band_mode);
         // Elements stand for their parent: their paths carry no receiver
         // name, so they print no console detail of their own.
-        const bool anonymous = source.kind == SourceKind::line_element || is_element_id(source.id);
+        const bool anonymous = source.kind == SourceKind::line_element || is_element(source);
         const Receiver receiver{point.position, point.abs_height, point.rel_height,
                                 anonymous ? std::string_view() : std::string_view(point.id)};
         const EnergyVector energy = evaluate_pair(context, source, receiver);
         group += energy;
         result += energy;
 
-        const bool reported =
-            source.id.size() < 2 || !is_element_id(source.id) || source.last_element;
-        if (!reported) continue;
+        // Elements report once, as one group under their parent's id.
+        if (is_element(source) && !source.last_element) continue;
         const bool as_group = source.last_element;
         const EnergyVector& shown = as_group ? group : energy;
-        const std::string_view name =
-            as_group ? std::string_view(source.id).substr(0, source.id.find("@e")) : source.id;
+        const std::string& name = as_group ? parent_id(model, source) : source.id;
         out << "\tforrás: "_w << name << "\tLp = " << std::setprecision(1)
             << level_of(shown.slots[0]) << " dB(A)";
         if (band_mode) print_band_levels(out, shown, true);

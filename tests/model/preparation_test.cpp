@@ -249,5 +249,37 @@ TEST(SourcePreparation, BandModeAndSilentSources) {
     EXPECT_FALSE(find_source(model, "P0")->silent);
 }
 
+TEST(SourcePreparation, ElementsPointAtTheSourceTheyWereSplitFrom) {
+    // Users may write "@e" into ids of their own; the line's elements then
+    // carry it twice.
+    const auto prepared = prepare(
+        "ZPOF P@e1 5 5 1 90\n"
+        "ZVOF L@e2 0 -5 3 -5 1 80 0\n"
+        "ZEPT E1 10 4 0 0 20 0 20 10 0 10\n"
+        "ZFFF F1 E1 1 0 0 2 1 80 20\n"
+        "ZVFF A1 4 50 0 52 0 52 2 50 2 1 90 100 1\n");
+    ASSERT_EQ(prepared.error, "");
+    const Model& model = prepared.model;
+    const auto position_of = [&](const std::string& id) {
+        return static_cast<std::size_t>(find_source(model, id) - model.sources.data());
+    };
+    struct Split {
+        std::string parent;
+        std::size_t elements;
+    };
+    for (const Split& split : std::vector<Split>{{"L@e2", 3}, {"F1", 2}, {"A1", 4}}) {
+        std::size_t linked = 0;
+        for (const Source& source : model.sources) {
+            if (source.parent != position_of(split.parent)) continue;
+            EXPECT_EQ(source.id, split.parent + "@e" + std::to_string(++linked));
+            EXPECT_EQ(parent_id(model, source), split.parent);
+        }
+        EXPECT_EQ(linked, split.elements) << split.parent;
+    }
+    for (const char* entered : {"P@e1", "L@e2", "F1", "A1", "P0"}) {
+        EXPECT_FALSE(is_element(*find_source(model, entered))) << entered;
+    }
+}
+
 }  // namespace
 }  // namespace velora

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
@@ -107,6 +109,32 @@ TEST(BarrierLoads, NamedSourcesAndTheirElements) {
     EXPECT_EQ(unnamed.error, "");
     EXPECT_TRUE(elements_of(unnamed.model, "W1").empty());
     EXPECT_NE(unnamed.printed.find("W1:  nincs megadva zajforrás, a fal nem sugároz\n"_w), std::string::npos);
+}
+
+TEST(BarrierLoads, NamesReachElementsThroughTheirParent) {
+    struct NameCase {
+        std::string_view label;
+        std::string input;
+        std::string_view error;
+        std::string barrier;
+        std::size_t elements;
+    };
+    const std::string wall = "ZFAL W1 0 0 4 0 2 0\n";
+    const std::vector<NameCase> cases = {
+        {"a line whose user typed the element mark",
+         "ZVOF L@e2 -10 -20 20 -20 1 80 0\n" + wall + "ZGFF W1 25 L@e2\n", "", "W1", 8},
+        {"a point source is no element of a shorter name",
+         "ZPOF P@e1 5 -20 1 100\n" + wall + "ZGFF W1 25 P\n",
+         "A(z) \"W1\" zajgátló falnál megadott \"P\" zajforrás nem található! \"\n"_w, "W1", 0},
+        {"a barrier loaded by the patches of one radiating before it",
+         "ZPOF P1 5 -20 1 100\n" + wall + "ZFAL W2 0 20 4 20 2 0\nZGFF W1 25 P1\nZGFF W2 25 W1\n",
+         "", "W2", 8},
+    };
+    for (const NameCase& c : cases) {
+        const auto barriers = radiate(c.input);
+        EXPECT_EQ(barriers.error, c.error) << c.label;
+        EXPECT_EQ(elements_of(barriers.model, c.barrier).size(), c.elements) << c.label;
+    }
 }
 
 TEST(BarrierLoads, ReceiversFaceTheFirstNamedSource) {

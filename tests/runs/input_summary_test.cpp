@@ -77,6 +77,12 @@ Source point_source(std::string id) {
     return source;
 }
 
+// The summary asks only whether a source is an element, never of whom.
+Source as_element(Source source) {
+    source.parent = 0;
+    return source;
+}
+
 Source with_bands(Source source, std::vector<double> band_lw) {
     source.band_lw = std::move(band_lw);
     source.has_bands = true;
@@ -123,8 +129,10 @@ TEST(InputSummarySources, PointSourcesAndTheirElements) {
          "\tpont\tP4\t LW-terc: 80,5 81,3  dBA\n"_w},
         {"one-character id", point_source("@"), false, {},
          "\tpont\t@\t X=650000,0m  Y=240000,0m  H=2,5m  Lw=95,0dBA  műk.időarány=100,0%\n"_w},
-        {"element", with_bands(point_source("P1@e3"), {80.0}), false, {}, ""},
-        {"element id at the start", point_source("@e7"), true, {}, ""},
+        {"element", as_element(with_bands(point_source("P1@e3"), {80.0})), false, {}, ""},
+        {"entered id with the element mark", point_source("@e7"), true, {},
+         "\tpont\t@e7\t X=650000,0m  Y=240000,0m  H=2,5m (terep=110,0mBf)  Lw=95,0dBA"
+         "  műk.időarány=100,0%\n"_w},
     });
 }
 
@@ -143,7 +151,7 @@ TEST(InputSummarySources, LineFacadeAndAreaSources) {
     Source entered_as_element = line;
     entered_as_element.id = "Út@e2"_w;
 
-    Source element = line;
+    Source element = as_element(line);
     element.kind = SourceKind::line_element;
     element.id = "L1@e1";
 
@@ -190,7 +198,8 @@ TEST(InputSummarySources, LineFacadeAndAreaSources) {
          "\tvonal\tL1\t LW-terc: 60,0 61,5  dBA\n"_w},
         {"entered id with @e", entered_as_element, false, {},
          "\tvonal\tÚt@e2\t X1=650000,0m  Y1=240000,0m  X2=650100,0m  Y2=240050,0m  H=0,5m"
-         "  Lw/1m=70,0dBA  Krtöbb=1,5dB  műk.időarány=100,0%\n"_w},
+         "  Lw/1m=70,0dBA  Krtöbb=1,5dB  műk.időarány=100,0%\n"
+         "\tvonal\tÚt@e2\t LW-terc: 60,0 61,5  dBA\n"_w},
         {"line element", element, true, {}, ""},
         // Its terrain height comes before any precision of its own.
         {"facade entered with its total level", whole_patch, true, {},

@@ -77,6 +77,18 @@ TEST(ObservationPointRun, ElementsReportUnderTheirParent) {
                 total_db, 0.02);
 }
 
+TEST(ObservationPointRun, IdsTypedWithTheElementMarkReportAsEntered) {
+    // The point source's path prints its detail, as any entered source's; the
+    // line's elements report under the whole id their user gave.
+    const auto run = run_vip("ZPOF P@e1 0 0 4 100\nZVOF L@e2 0 1000 0 1005 1 80 0\nZVIP V1 100 0 4\n");
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.out;
+    const std::string& out = run.result.out;
+    EXPECT_TRUE(has_line(out, "\tforrás: P@e1\tLp = 49,0 dB(A)")) << out;
+    EXPECT_NE(out.find("Tényezők  st: 100,0m"_w), std::string::npos) << out;
+    EXPECT_NE(out.find("\tforrás: L@e2\tLp = "_w), std::string::npos) << out;
+    EXPECT_EQ(out.find("\tforrás: L\t"_w), std::string::npos) << out;
+}
+
 TEST(ObservationPointRun, ReceiverInsideABuildingGetsNothing) {
     const auto run = run_vip("ZPOF P1 0 0 4 100\nZEPT E1 10 4 90 -5 110 -5 110 5 90 5\nZVIP V1 100 0 4\n");
     ASSERT_EQ(run.result.exit_code, 0);
