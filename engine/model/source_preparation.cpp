@@ -8,6 +8,7 @@
 #include "acoustics/spectrum.hpp"
 #include "common/number_text.hpp"
 #include "common/windows1250.hpp"
+#include "diagnostics/check.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "model/plan_geometry.hpp"
@@ -104,6 +105,8 @@ void prepare_facade(Model& model, Source& source, std::size_t source_position) {
     }
     const Obstacle& building = model.obstacles[*building_position];
     const std::uint64_t side = source.building_side;
+    // The reader takes sides from 1 on.
+    VELORA_CHECK(side >= 1);
     const std::string side_text = std::to_string(side);
     if (side > building.corner_count) {
         throw VLError(cat({"A(z) \"", source.id, "\" homlokzati forrásnál a megadott \""_w,
