@@ -1,0 +1,22 @@
+#include "core/project_paths.h"
+
+QString withoutExtension(const QString &path) {
+    // As the engine's path_stem derives its output names: '/' and '\' both
+    // end a directory, and only a dot inside the file-name part counts.
+    const qsizetype nameStart =
+        qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart) return path;
+    return path.left(dot);
+}
+
+QString resultPath(const QString &futnev, const QString &futmag, const QString &ext) {
+    return futnev + futmag + ext;
+}
+
+ProjectHeaders headers(const QString &futid, bool changed) {
+    const QString name = futid.isEmpty() ? QStringLiteral("Névtelen") : futid;
+    const QString mark = changed ? QStringLiteral(" [módosítva]") : QString();
+    return ProjectHeaders{QStringLiteral("Adatabevitel - ") + name + mark,
+                          QStringLiteral("Számítás - ") + name + mark};
+}
