@@ -3,7 +3,8 @@
 # noise map on the bundled example site, as the workbench runs it: the engine
 # at the observation points and on the grid, the gnuplot script, gnuplot's
 # contour table, the converter's two DXF drawings; then renders the map as a
-# PNG picture and says where the results are.
+# PNG picture, draws every page of the workbench with the example loaded,
+# and says where the results are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
@@ -53,8 +54,15 @@ echo "== zajtérkép"
 "$root/scripts/noise-map.sh" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
+# The workbench's pages with the example loaded, drawn without a display.
+echo
+echo "== a workbench oldalai"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+QT_QPA_PLATFORM=offscreen "$build/workbench/workbench-pages" "$out" "$input"
+
 echo
 echo "Az eredmények helye: $out"
 for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png; do
   ls -l "$stem$suffix"
 done
+ls -l "$out"/workbench-*.png
