@@ -23,8 +23,16 @@ namespace {
 // own manual; then where the installation put it.
 QStringList helpFilePlaces()
 {
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sugo.html")),
-            QString::fromUtf8(WORKBENCH_HELP_DIR) + QStringLiteral("/sugo.html")};
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    // An installation moved to another prefix keeps bin/ and share/ side by
+    // side, so the share folder beside the program's is tried before the
+    // one the build was configured for.
+    QStringList places{programDir.filePath(QStringLiteral("sugo.html")),
+                       QDir::cleanPath(programDir.filePath(QStringLiteral("../share/velora4/sugo.html")))};
+    const QString configured = QString::fromUtf8(WORKBENCH_HELP_DIR) + QStringLiteral("/sugo.html");
+    if (!places.contains(QDir::cleanPath(configured)))
+        places << configured;
+    return places;
 }
 
 QString helpMissingNotice(const QStringList &places)
