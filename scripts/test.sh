@@ -28,6 +28,8 @@ build_and_test "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON
 
 echo "== Grid run and the indexed-versus-plain sites under ThreadSanitizer"
 export TSAN_OPTIONS="halt_on_error=1"
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_TSAN=ON >/dev/null
+# Only the engine's threads are under test here; the workbench stays out.
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_TSAN=ON \
+  -DVELORA_WORKBENCH=OFF >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun|ObstacleSearch"
