@@ -11,6 +11,9 @@ trap 'rm -rf "$scratch"' EXIT
 # Without a runtime folder Qt says so on stderr; a desktop session has one.
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Under the address sanitizer, what the X11 platform's system libraries keep
+# until exit is not ours to mend.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
 failures=0
 
 fail() {
