@@ -10,6 +10,8 @@ velora_packages=(
   # The workbench: Qt 6 Widgets with its Hungarian dialog texts, and a
   # virtual display for starting it as on a desktop.
   qt6-base-dev qt6-translations-l10n xvfb xauth
+  # Signatures of downloaded updates are checked with libsodium.
+  libsodium-dev
 )
 
 ensure_packages() {
