@@ -10,12 +10,17 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "core/cpu_topology.h"
 #include "core/project_file.h"
 #include "core/project_paths.h"
 #include "core/version_text.h"
@@ -41,6 +46,12 @@ QString closeQuestion()
     // The two blanks after "lett" are the program's own text.
     return QStringLiteral("A jelenlegi projekt bemeneti fájl módosítva lett  a legutóbbi "
                           "mentés óta. Kívánja előbb elmenteni?");
+}
+
+QString runningCloseQuestion()
+{
+    return QStringLiteral("Egy elindított program (számítás, kontúrozás vagy DXF konverzió) még "
+                          "fut. Leállítja, és kilép a programból?");
 }
 
 // The reason (the system's, or on saving the character the file's encoding
@@ -136,8 +147,18 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     sc_changed = false;
     Bevitelcim();
 
+    teszt_futido = 0;
+    RefreshRunButtons(true);
+
     sbAdatbevitel->setChecked(true);
     ShowMainPanel(tsAdatbevitel);
+
+    // The slider offers every processor the workbench may use; the estimate
+    // divides the work among the physical cores only.
+    m_physicalCores = physicalCoreCount();
+    tbCPUszal->setRange(1, QThread::idealThreadCount());
+    SetCpuThreads(1);
+
     lbNevjegyVerzio->setText(GetVersion());
 }
 
@@ -269,15 +290,6 @@ QWidget *MainWindow::buildInputPage()
     return page;
 }
 
-QWidget *MainWindow::buildCalculationPage()
-{
-    m_calculationHeader = new PageHeader(workbenchIcon(Icons::calculation), QString(),
-                                         QStringLiteral("Hangterjedés számítás és kontúrozás"));
-    QWidget *page = newPage("tsSzamitas", m_calculationHeader);
-    qobject_cast<QVBoxLayout *>(page->layout())->addStretch(1);
-    return page;
-}
-
 QWidget *MainWindow::buildHistoryPanel()
 {
     ParancsHistoryPanel = new QFrame(this);
@@ -330,6 +342,17 @@ void MainWindow::ShowMainPanel(QWidget *ATabSheet)
     PageControl1->setCurrentWidget(ATabSheet);
 }
 
+void MainWindow::markShownPage()
+{
+    const QWidget *shown = PageControl1->currentWidget();
+    const std::pair<QWidget *, NavButton *> pairs[] = {
+        {tsAdatbevitel, sbAdatbevitel}, {tsSzamitas, sbSzamitas}, {tsFrissites, sbFrissites},
+        {tsProgramrol, sbNevjegy},      {tsSugo, sbSugo}};
+    for (const auto &[page, button] : pairs)
+        if (page == shown)
+            button->setChecked(true);
+}
+
 void MainWindow::Bevitelcim()
 {
     const ProjectHeaders texts = headers(futid, sc_changed);
@@ -359,6 +382,9 @@ void MainWindow::InMemoChange()
 {
     sc_changed = true;
     Bevitelcim();
+    // A figure measured on the old text says nothing of the new one; the
+    // labels keep theirs until the slider or the next test run.
+    teszt_futido = 0;
 }
 
 bool MainWindow::saveFirstIfWanted()
@@ -439,35 +465,37 @@ bool MainWindow::writeProject(const QString &path)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!sc_changed) {
-        event->accept();
-        return;
-    }
-    switch (m_dialogs->askCloseSave(this, closeQuestion())) {
-    case UserDialogs::CloseAnswer::Save:
-        // A cancelled or failed save keeps the window and the edits.
-        if (sbProjektSaveClick())
-            event->accept();
-        else
-            event->ignore();
-        return;
-    case UserDialogs::CloseAnswer::Discard:
-        event->accept();
-        return;
-    case UserDialogs::CloseAnswer::Stay:
+    // A grid run may take hours: it is ended only when the user says so.
+    if (childRunning() && !m_dialogs->askYesNo(this, runningCloseQuestion())) {
         event->ignore();
         return;
     }
+    bool leave = true;
+    if (sc_changed) {
+        switch (m_dialogs->askCloseSave(this, closeQuestion())) {
+        case UserDialogs::CloseAnswer::Save:
+            // A cancelled or failed save keeps the window and the edits.
+            leave = sbProjektSaveClick();
+            break;
+        case UserDialogs::CloseAnswer::Discard:
+            break;
+        case UserDialogs::CloseAnswer::Stay:
+            leave = false;
+            break;
+        }
+    }
+    if (!leave) {
+        // The child goes on as if nothing had been asked.
+        event->ignore();
+        return;
+    }
+    stopChildren();
+    event->accept();
 }
 
 void MainWindow::sbAdatbevitelClick()
 {
     ShowMainPanel(tsAdatbevitel);
-}
-
-void MainWindow::sbSzamitasClick()
-{
-    ShowMainPanel(tsSzamitas);
 }
 
 void MainWindow::sbKilepesClick()

@@ -2,24 +2,37 @@
 // the command history at the bottom, and the project file being edited.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 #include "core/command_history.h"
+#include "core/feedback_animator.h"
+#include "core/line_splitter.h"
 #include "core/text_file_codec.h"
 
+class ConsoleRunner;
 class NavButton;
+class NoiseMapView;
+class OutputPane;
 class PageHeader;
 class QAction;
 class QButtonGroup;
+class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTextBrowser;
+class QTimer;
 class UserDialogs;
 
 class MainWindow : public QMainWindow {
@@ -45,6 +58,14 @@ public:
     // The runs add their lines here and then show them.
     CommandHistory &commandHistory() { return m_history; }
     void showCommandHistory();
+
+    // The run buttons, the slider and the update button: idle, or a child
+    // is starting and only the button captioned "STOP" stays usable.
+    void RefreshRunButtons(bool idle);
+    // The thread count labels and the estimate for n threads.
+    void SetCpuThreads(int n);
+    // The run indicator: hidden at rest, one step further while running.
+    void DrawFeedback(bool alap);
 
     // The project: its file, that path without the extension (the result
     // files are named from it), the height suffix of the results, and
@@ -75,12 +96,39 @@ private slots:
     void sbSugoClick();
     void sbKilepesClick();
 
+    // The engine runs and their progress.
+    void sbVIPClick();
+    void sbFuttatClick();
+    void sbTesztClick();
+    void tbCPUszalChange(int position);
+    void cbMagChange(int index);
+    void FuttimerTimer();
+    void DosComVeloraNewLine(const QString &NewLine, OutputType type);
+    void DosComVeloraNewChar(const QString &NewChar);
+    void DosComVeloraTerminated(const QString &result);
+    void DosComTesztNewLine(const QString &NewLine, OutputType type);
+    void DosComTesztTerminated(const QString &result);
+
+    // Contouring, the noise map and the DXF export.
+    void seMindBChange(int minimum);
+    void sbKonturozasClick();
+    void DosComKonturTerminated(const QString &result);
+    void DosComTerkepNewLine(const QString &NewLine, OutputType type);
+    void DosComTerkepNewChar(const QString &NewChar);
+    void DosComTerkepTerminated(const QString &result);
+    void sbDXFClick();
+    void DosComDxfTerminated(const QString &result);
+
 private:
     QWidget *buildNavigation();
     QWidget *buildPages();
     QWidget *buildHistoryPanel();
     QWidget *buildInputPage();
     QWidget *buildCalculationPage();
+    QWidget *buildRunGroups(QWidget *page);
+    QGroupBox *buildContourGroup(QWidget *page);
+    QTabWidget *buildOutputTabs(QWidget *page);
+    void createRunners();
     QWidget *buildAboutPage();
     QWidget *buildHelpPage();
     QWidget *buildUpdatePage();
@@ -93,6 +141,18 @@ private:
     bool saveFirstIfWanted();
     bool writeProject(const QString &path);
     void loadHelp();
+    // The navigation button of the page on show is the one pressed.
+    void markShownPage();
+
+    // The save question before a run. False when nothing may start: the save
+    // was cancelled or failed, or an unnamed project was not saved.
+    bool saveBeforeRun(const QString &question, const QString &unsavedWarning);
+    bool childRunning() const;
+    void stopChildren();
+    void startRun(ConsoleRunner *runner, const QString &historySuffix);
+    void writeRunLog(const QString &path);
+    void startNoiseMap();
+    void forgetNoiseMapOfAnotherProject();
 
     UserDialogs *m_dialogs;
     std::unique_ptr<UserDialogs> m_ownDialogs;
@@ -128,6 +188,56 @@ private:
     QFrame *Panel10 = nullptr;
     QFrame *FutShape = nullptr;
     QLabel *lbBuild = nullptr;
+
+    QGroupBox *gbVIP = nullptr;
+    QPushButton *sbVIP = nullptr;
+    QGroupBox *gbREC = nullptr;
+    QPushButton *sbTeszt = nullptr;
+    QPushButton *sbFuttat = nullptr;
+    QSlider *tbCPUszal = nullptr;
+    QFrame *FutasidoPanel = nullptr;
+    QLabel *lbBecsultFutas = nullptr;
+    QLabel *lbCPUszal = nullptr;
+    QLabel *lbValosFutas = nullptr;
+    QLabel *lbMag = nullptr;
+    QComboBox *cbMag = nullptr;
+    QGroupBox *gbKonturozas = nullptr;
+    QSpinBox *seMindB = nullptr;
+    QSpinBox *seLepkozdB = nullptr;
+    QSpinBox *seMaxdB = nullptr;
+    QPushButton *sbKonturozas = nullptr;
+    QPushButton *sbDXF = nullptr;
+    QTabWidget *pcKimenet = nullptr;
+    QWidget *tsVIP = nullptr;
+    QWidget *tsRECH = nullptr;
+    QWidget *tsKONTUR = nullptr;
+    QWidget *tsTERKEP = nullptr;
+    OutputPane *OutMemoVIP = nullptr;
+    OutputPane *OutMemoRECH = nullptr;
+    OutputPane *OutMemoKONTUR = nullptr;
+    NoiseMapView *imgZajterkep = nullptr;
+    QTimer *Futtimer = nullptr;
+    ConsoleRunner *DosComVelora = nullptr;
+    ConsoleRunner *DosComTeszt = nullptr;
+    ConsoleRunner *DosComKontur = nullptr;
+    ConsoleRunner *DosComDxf = nullptr;
+    // The noise map renderer, run after a successful contouring.
+    ConsoleRunner *DosComTerkep = nullptr;
+
+    // What the last scan found, and the state of the running child.
+    bool lehetVIP = false;
+    bool lehetREC = false;
+    double REC_y = 0;
+    double REC_dy = 0;
+    // The page that receives the running child's lines.
+    OutputPane *outmemo = nullptr;
+    QElapsedTimer calc_start;
+    // The test run's single-thread figure of the whole grid run, seconds;
+    // 0 while there is none.
+    int teszt_futido = 0;
+    QStringList tesztmemo;
+    FeedbackAnimator m_feedback;
+    int m_physicalCores = 1;
 
     QLabel *lbNevjegyVerzio = nullptr;
     QTextBrowser *webrSugo = nullptr;

@@ -1,0 +1,15 @@
+// The log an engine run leaves next to the project: the lines of its output
+// page, as the Windows program saved them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// futnev + futmag + "-vip.out" after an observation-point run.
+QString vipLogPath(const QString &futnev, const QString &futmag);
+// futnev + futmag + "-rechalo.out" after a grid run.
+QString gridLogPath(const QString &futnev, const QString &futmag);
+
+// Windows-1250, every line ended by CR LF, the last one too.
+QByteArray runLogBytes(const QStringList &lines);
