@@ -8,10 +8,27 @@
 # includes, and writes PICTURE.png (SITE-zajterkep.png by default): levels in
 # filled 5 dB bands in the customary noise-map colours, contour lines at the
 # band edges, buildings, walls and the point, line and area sources on top,
-# axes in metres. Grid points inside buildings carry no level and stay grey.
+# axes in metres. Grid points inside buildings carry no level of their own:
+# the bands run on under a building up to its outline, and the building is
+# drawn grey on top of them.
+#
+# Installed, this script is velora4-zajterkep and its helper
+# velora4-gnuplot-script; in the source tree they are noise-map.sh and
+# gnuplot-script.sh. Either way the helper lies beside it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$here/gnuplot-script.sh"
+helper=""
+for candidate in "$here/gnuplot-script.sh" "$here/velora4-gnuplot-script"; do
+  if [ -f "$candidate" ]; then
+    helper=$candidate
+    break
+  fi
+done
+if [ -z "$helper" ]; then
+  echo "Nincs meg a segédszkript (gnuplot-script.sh vagy velora4-gnuplot-script) itt: $here" >&2
+  exit 1
+fi
+source "$helper"
 
 if [ "$#" -lt 1 ] || [ "$#" -gt 2 ]; then
   echo "Használat: noise-map.sh projekt.inp [kép.png]" >&2
@@ -76,16 +93,10 @@ awk -v dir="$work" '
     print num($3), num($4), 0 > (dir "/walls.dat"); print num($5), num($6), 0 > (dir "/walls.dat")
     print "\n" > (dir "/walls.dat")
   }
-  $1 == "ZEPT" && NF >= 4 + 2 * $4 && $4 >= 3 && substr($2, 1, 3) != "mBf" {
-    objects++
-    line = "set object " objects " polygon from " num($5) "," num($6) ",0"
-    for (i = 1; i < $4; i++) line = line " to " num($(5 + 2 * i)) "," num($(6 + 2 * i)) ",0"
-    line = line " to " num($5) "," num($6) ",0"
-    print line " fc rgb \"#b4b4b4\" fs solid 1 border lc rgb \"#3c3c3c\" lw 0.8 back" > (dir "/buildings.gp")
-  }
+  $1 == "ZEPT" && NF >= 4 + 2 * $4 && $4 >= 3 && substr($2, 1, 3) != "mBf" { ring(dir "/buildings.dat", 5, $4) }
   $1 == "ZREC" && !grid_seen && NF >= 6 { grid_seen = 1; print num($6) > (dir "/height.txt") }
 ' "$work/site.txt"
-for file in points.dat lines.dat line_labels.dat areas.dat area_labels.dat walls.dat buildings.gp height.txt; do
+for file in points.dat lines.dat line_labels.dat areas.dat area_labels.dat walls.dat buildings.dat height.txt; do
   [ -f "$work/$file" ] || : > "$work/$file"
 done
 
@@ -95,16 +106,54 @@ read -r xmin xmax ymin ymax < <(tr -d '\r' < "$grid" | awk 'NF >= 3 {
     if ($1 < x0) x0 = $1; if ($1 > x1) x1 = $1; if ($2 < y0) y0 = $2; if ($2 > y1) y1 = $2
   } END { print x0 + 0, x1 + 0, y0 + 0, y1 + 0 }')
 
-# Contour lines of the grid without the points inside buildings, whose
-# level 0 would ring every building with lines. The curves of one level are
-# parted by two blank lines for the same reason as above.
+# The engine gives the grid points inside buildings the level 0. Left out,
+# they would punch a hole of a whole grid cell around every building into
+# the bands; at 0 they would ring it with contour lines. So they take the
+# mean level of their neighbours that have one, from the outline inwards,
+# and the bands and lines run on under the building, which is drawn over
+# them exactly along its outline. The grid's lines and blocks stay as they
+# are, so that gnuplot reads the same mesh.
+awk '
+  { sub(/\r$/, "") }
+  NF < 3 { text[NR] = ""; if (in_row) { row++; in_row = 0 }; next }
+  {
+    if (!in_row) { column = 0; in_row = 1 }
+    key = row SUBSEP column
+    at[NR] = key; x[key] = $1; y[key] = $2; level[key] = $3 + 0
+    if (level[key] <= 0) missing[key] = 1
+    column++
+  }
+  END {
+    do {
+      filled = 0
+      for (key in missing) {
+        split(key, rc, SUBSEP); sum = 0; count = 0
+        for (dr = -1; dr <= 1; dr++) for (dc = -1; dc <= 1; dc++) {
+          near = (rc[1] + dr) SUBSEP (rc[2] + dc)
+          if ((near in level) && !(near in missing)) { sum += level[near]; count++ }
+        }
+        if (count > 0) mean[key] = sum / count
+      }
+      for (key in mean) { level[key] = mean[key]; delete missing[key]; filled = 1 }
+      delete mean
+    } while (filled)
+    for (i = 1; i <= NR; i++) {
+      if (!(i in at)) { print ""; continue }
+      key = at[i]
+      printf "%s\t%s\t%.3f\n", x[key], y[key], level[key]
+    }
+  }
+' "$grid" > "$work/levels.dat"
+
+# Contour lines of the levels. The curves of one level are parted by two
+# blank lines for the same reason as above.
 cat > "$work/contours.gp" <<GP
 set contour base
 set nosurface
 set cntrparam cubicspline
 set cntrparam levels incremental 35, 5, 85
 set table $(gp_single_quoted "$work/contours.ktr")
-splot $(gp_single_quoted "$grid") using 1:2:(\$3 > 0 ? \$3 : NaN)
+splot $(gp_single_quoted "$work/levels.dat") using 1:2:(\$3 > 0 ? \$3 : NaN)
 GP
 gnuplot "$work/contours.gp"
 awk 'NF == 0 { print ""; print ""; next } { print }' "$work/contours.ktr" > "$work/contours.dat"
@@ -114,8 +163,15 @@ title="Zajtérkép: ${name%.*}"
 [ -n "$height" ] && title="$title, ${height} m magasságban"
 
 has_data() { [ -s "$work/$1" ]; }
-plots="$(gp_single_quoted "$grid") using 1:2:(\$3 > 0 ? \$3 : NaN) with pm3d notitle"
+# Drawn in this order, each over the ones before: levels, contour lines,
+# buildings (hiding both inside their outlines), then walls and sources,
+# which may stand on a roof.
+plots="$(gp_single_quoted "$work/levels.dat") using 1:2:(\$3 > 0 ? \$3 : NaN) with pm3d notitle"
 plots="$plots, $(gp_single_quoted "$work/contours.dat") using 1:2:(0) with lines lc rgb '#202020' lw 0.6 notitle"
+if has_data buildings.dat; then
+  plots="$plots, $(gp_single_quoted "$work/buildings.dat") with polygons fs solid 1 noborder fc rgb '#b4b4b4' notitle"
+  plots="$plots, '' with lines lc rgb '#3c3c3c' lw 0.8 notitle"
+fi
 has_data walls.dat && plots="$plots, $(gp_single_quoted "$work/walls.dat") with lines lc rgb '#3c3c3c' lw 2.5 title 'fal'"
 has_data areas.dat && plots="$plots, $(gp_single_quoted "$work/areas.dat") with lines lc rgb 'black' lw 1.8 dt 2 title 'területi forrás'"
 has_data lines.dat && plots="$plots, $(gp_single_quoted "$work/lines.dat") with lines lc rgb 'black' lw 3 title 'vonalforrás'"
@@ -154,7 +210,6 @@ set style textbox opaque fc rgb 'white' noborder margins 1,1
 set key at screen 0.45, screen 0.07 center center horizontal maxrows 1 samplen 2.5 width 2 font ',9'
 set bmargin 6
 set object 1000 rectangle from graph 0,0 to graph 1,1 behind fc rgb '#d2d2d2' fs solid 1
-load $(gp_single_quoted "$work/buildings.gp")
 splot $plots
 GP
 gnuplot "$work/map.gp"
