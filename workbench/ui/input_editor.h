@@ -1,0 +1,58 @@
+// The editor of the project input (inMemo): a plain text editor with line
+// numbers, the current line tinted, a mark at column 120, the input
+// language coloured, Tab keys that indent with blanks, and the actions of the
+// editing panel beside it. Every action is one step for undo.
+#pragma once
+
+#include <QPlainTextEdit>
+
+class InputHighlighter;
+
+class InputEditor : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int tabWidth = 4;
+    static constexpr int rightEdgeColumn = 120;
+
+    explicit InputEditor(QWidget *parent = nullptr);
+
+    InputHighlighter *highlighter() const { return m_highlighter; }
+    int lineNumberAreaWidth() const;
+
+public slots:
+    // "(In)Aktivál" on every line from the selection's first to its last
+    // (the caret's line when nothing is selected).
+    void toggleCommentsOfSelection();
+    // "Magyarázatok": a block above the first line of each command.
+    void insertExplanations();
+    // Searches from the caret downwards and selects the hit. When nothing
+    // more is found the caret goes to the start, so the next search starts
+    // from the top, and the bell sounds.
+    bool findNext(const QString &text, bool wholeWord, bool matchCase);
+
+signals:
+    void notFound();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class LineNumberArea;
+
+    void paintLineNumbers(QPaintEvent *event);
+    void updateLineNumberAreaWidth();
+    void updateLineNumberArea(const QRect &rect, int dy);
+    void highlightCurrentLine();
+
+    void insertTabBlanks();
+    void indentLines();
+    void unindentLines();
+    void newLineWithIndent();
+
+    QWidget *m_lineNumberArea;
+    InputHighlighter *m_highlighter;
+};
