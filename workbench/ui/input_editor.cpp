@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -175,6 +176,17 @@ void InputEditor::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setPen(rightEdgeColour);
     painter.drawLine(x, event->rect().top(), x, event->rect().bottom());
+}
+
+// Copied input goes elsewhere as the text alone, without the editor's font
+// and colours.
+QMimeData *InputEditor::createMimeDataFromSelection() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void InputEditor::keyPressEvent(QKeyEvent *event)

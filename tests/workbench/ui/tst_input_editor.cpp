@@ -3,9 +3,11 @@
 //
 // Texts with a caret write it as '|' and the other end of a selection as '^'.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -440,6 +442,17 @@ private slots:
         QTest::keyClick(&editor, Qt::Key_End);
         QTest::keyClick(&editor, Qt::Key_Down);
         QCOMPARE(editor.toPlainText(), QStringLiteral("ZPOF  \nZVIP  "));
+    }
+
+    void copy_gives_plain_text_only()
+    {
+        InputEditor editor;
+        setMarkedText(editor, QStringLiteral("^ZPOF P1 # zaj\nZREC 1|"));
+        editor.copy();
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(copied->text(), QStringLiteral("ZPOF P1 # zaj\nZREC 1"));
     }
 
     void panel_buttons_and_captions()
