@@ -4,7 +4,9 @@
 # at the observation points and on the grid, the gnuplot script, gnuplot's
 # contour table, the converter's two DXF drawings; then renders the map as a
 # PNG picture, draws every page of the workbench with the example loaded,
-# and says where the results are.
+# then has the workbench run the grid and contour it, drawing its page while
+# the engine works, when it is done and the noise map's tab, and says where
+# the results are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
@@ -54,11 +56,14 @@ echo "== zajtérkép"
 "$root/scripts/noise-map.sh" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
-# The workbench's pages with the example loaded, drawn without a display.
+# The workbench's pages with the example loaded, drawn without a display;
+# then its own grid run and contouring. It finds the engine and the
+# converter of this build along PATH, the noise map renderer beside itself.
 echo
-echo "== a workbench oldalai"
+echo "== a workbench oldalai, receptorháló futás és kontúrozás a workbenchben"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-QT_QPA_PLATFORM=offscreen "$build/workbench/workbench-pages" "$out" "$input"
+PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
+  "$build/workbench/workbench-pages" --run "$out" "$input"
 
 echo
 echo "Az eredmények helye: $out"

@@ -1,19 +1,31 @@
 // Draws every page of the workbench, with a project loaded, into PNG
 // pictures, so that the program can be seen where there is no display:
 //
-//   workbench-pages OUTPUT_DIR [PROJECT.inp]
+//   workbench-pages [--run] OUTPUT_DIR [PROJECT.inp]
+//
+// With --run it then presses the grid run on the project and draws the
+// calculation page while the engine works and after it has finished, then
+// contours the grid and draws the noise map's tab. The children are found
+// as the workbench finds them: beside this program, then along PATH.
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The window is the real one; the
-// navigation buttons are clicked as a user would click them. Exit code 1
-// when a picture cannot be written.
+// buttons are clicked as a user would click them. Nothing waits for an
+// answer: a question the window asks is printed and answered "no". Exit
+// code 1 when a picture cannot be written or a run does not end well.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
+#include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -30,41 +42,162 @@ constexpr Page pages[] = {
     {"sbSugo", "workbench-sugo.png"},
 };
 
+void complain(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// No one is there to answer: every question is printed and refused.
+class UnattendedDialogs final : public UserDialogs {
+public:
+    bool askYesNo(QWidget *, const QString &text) override
+    {
+        say("?", text);
+        return false;
+    }
+    CloseAnswer askCloseSave(QWidget *, const QString &text) override
+    {
+        say("?", text);
+        return CloseAnswer::Discard;
+    }
+    void warn(QWidget *, const QString &text) override { say("!", text); }
+    void error(QWidget *, const QString &text) override { say("!", text); }
+    void info(QWidget *, const QString &text) override { say("i", text); }
+    QString chooseOpenFile(QWidget *) override { return {}; }
+    QString chooseSaveFile(QWidget *) override { return {}; }
+    QString chooseDxfFile(QWidget *) override { return {}; }
+
+private:
+    static void say(const char *mark, const QString &text)
+    {
+        complain(QLatin1String(mark) + QLatin1Char(' ') + text);
+    }
+};
+
+class PageDrawer {
+public:
+    PageDrawer(MainWindow &window, const QDir &output) : m_window(window), m_output(output) {}
+
+    bool click(const char *name)
+    {
+        auto *button = m_window.findChild<QAbstractButton *>(QString::fromLatin1(name));
+        if (button == nullptr) {
+            complain(QStringLiteral("no button ") + QLatin1String(name));
+            return false;
+        }
+        button->click();
+        QApplication::processEvents();
+        return true;
+    }
+
+    bool grab(const char *picture)
+    {
+        QApplication::processEvents();
+        const QString path = m_output.filePath(QString::fromLatin1(picture));
+        if (!m_window.grab().save(path)) {
+            complain(QStringLiteral("cannot write ") + path);
+            return false;
+        }
+        QTextStream(stdout) << path << '\n';
+        return true;
+    }
+
+    bool running() const
+    {
+        const auto *timer = m_window.findChild<QTimer *>(QStringLiteral("Futtimer"));
+        return timer != nullptr && timer->isActive();
+    }
+
+    // Lets the window work until `done` or the time is up.
+    void waitFor(const std::function<bool()> &done, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || clock.elapsed() >= timeoutMs)
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec();
+    }
+
+    bool endedWell(const char *what)
+    {
+        const QStringList &history = m_window.commandHistory().lines();
+        if (!history.isEmpty() && history.last().endsWith(QLatin1String("OK")))
+            return true;
+        complain(QLatin1String(what) + QStringLiteral(" did not end well: ") +
+                 (history.isEmpty() ? QString() : history.last()));
+        return false;
+    }
+
+private:
+    MainWindow &m_window;
+    QDir m_output;
+};
+
+// The grid run, caught while the engine works and once it is done, then the
+// noise map that contouring draws from it.
+bool drawRun(MainWindow &window, PageDrawer &drawer)
+{
+    constexpr int hours = 6 * 3600 * 1000;
+    if (!drawer.click("sbSzamitas") || !drawer.click("sbFuttat"))
+        return false;
+    if (!drawer.running()) {
+        complain(QStringLiteral("the grid run did not start"));
+        return false;
+    }
+    // Long enough for the output, the moving block and the clock to show.
+    QElapsedTimer started;
+    started.start();
+    drawer.waitFor([&] { return !drawer.running() || started.elapsed() >= 3000; }, hours);
+    if (!drawer.grab("workbench-szamitas-fut.png"))
+        return false;
+    drawer.waitFor([&] { return !drawer.running(); }, hours);
+    if (!drawer.endedWell("the grid run") || !drawer.grab("workbench-szamitas-kesz.png"))
+        return false;
+
+    if (!drawer.click("sbKonturozas"))
+        return false;
+    drawer.waitFor([&] { return !drawer.running(); }, hours);
+    const auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcKimenet"));
+    if (!drawer.endedWell("the noise map") || tabs == nullptr ||
+        tabs->currentWidget()->objectName() != QLatin1String("tsTERKEP")) {
+        complain(QStringLiteral("the noise map was not drawn"));
+        return false;
+    }
+    return drawer.grab("workbench-zajterkep.png");
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    QTextStream err(stderr);
-    if (arguments.size() < 2 || arguments.size() > 3) {
-        err << "usage: workbench-pages OUTPUT_DIR [PROJECT.inp]\n";
+    QStringList arguments = app.arguments().mid(1);
+    const bool run = arguments.removeAll(QStringLiteral("--run")) > 0;
+    if (arguments.isEmpty() || arguments.size() > 2 || (run && arguments.size() != 2)) {
+        complain(QStringLiteral("usage: workbench-pages [--run] OUTPUT_DIR [PROJECT.inp]\n"
+                                "       (--run needs the project)"));
         return 2;
     }
-    const QDir output(arguments.at(1));
+    const QDir output(arguments.at(0));
     if (!QDir().mkpath(output.path())) {
-        err << "cannot create " << output.path() << '\n';
+        complain(QStringLiteral("cannot create ") + output.path());
         return 1;
     }
 
-    MainWindow window;
-    if (arguments.size() == 3 && !window.openProjectFile(arguments.at(2))) return 1;
+    UnattendedDialogs dialogs;
+    MainWindow window(&dialogs);
+    if (arguments.size() == 2 && !window.openProjectFile(arguments.at(1))) return 1;
     window.show();
+    PageDrawer drawer(window, output);
     for (const Page &page : pages) {
-        auto *button = window.findChild<QAbstractButton *>(QString::fromLatin1(page.button));
-        if (button == nullptr) {
-            err << "no button " << page.button << '\n';
-            return 1;
-        }
-        button->click();
-        QApplication::processEvents();
-        const QString path = output.filePath(QString::fromLatin1(page.picture));
-        if (!window.grab().save(path)) {
-            err << "cannot write " << path << '\n';
-            return 1;
-        }
-        QTextStream(stdout) << path << '\n';
+        if (!drawer.click(page.button) || !drawer.grab(page.picture)) return 1;
     }
+    const bool drawn = !run || drawRun(window, drawer);
     // The project was only looked at: leave without the close question.
     window.sc_changed = false;
-    return 0;
+    return drawn ? 0 : 1;
 }
