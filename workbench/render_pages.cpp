@@ -92,6 +92,10 @@ public:
 
     bool grab(const char *picture)
     {
+        // A field left with the focus would show its text selected, as if
+        // it were being edited.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         QApplication::processEvents();
         const QString path = m_output.filePath(QString::fromLatin1(picture));
         if (!m_window.grab().save(path)) {
