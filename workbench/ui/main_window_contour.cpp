@@ -201,7 +201,7 @@ void MainWindow::DosComKonturTerminated(const QString &result)
     const QString table = resultPath(futnev, futmag, QStringLiteral(".ktr"));
     OutMemoKONTUR->appendLine(contourResultLine(table));
     if (result == RunTexts::ok() && QFileInfo::exists(table)) {
-        // The map is part of the contouring: the button stays "STOP" until
+        // The map belongs to the contouring: the button stays "STOP" until
         // it is drawn too.
         startNoiseMap();
         return;
