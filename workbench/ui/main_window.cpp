@@ -25,7 +25,9 @@
 #include "core/project_paths.h"
 #include "core/version_text.h"
 #include "ui/dialogs.h"
+#include "ui/editor_panel.h"
 #include "ui/icons.h"
+#include "ui/input_editor.h"
 #include "ui/nav_button.h"
 #include "ui/page_header.h"
 #include "ui/preferred_font.h"
@@ -270,11 +272,15 @@ QWidget *MainWindow::buildInputPage()
     pcBemenet = new QTabWidget(page);
     pcBemenet->setObjectName(QStringLiteral("pcBemenet"));
     auto *inputTab = new QWidget(pcBemenet);
-    inMemo = new QPlainTextEdit(inputTab);
+    inMemo = new InputEditor(inputTab);
     inMemo->setObjectName(QStringLiteral("inMemo"));
+    // The import dialog of site plans joins the panel's last button later;
+    // until then the button asks for nothing.
+    auto *editing = new EditorPanel(inMemo, inputTab);
     auto *tabLayout = new QHBoxLayout(inputTab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
     tabLayout->addWidget(inMemo, 1);
+    tabLayout->addWidget(editing);
     pcBemenet->addTab(inputTab, QStringLiteral("Bemeneti adatok"));
 
     // Re-highlighting changes formats only; the flag follows real edits.

@@ -15,6 +15,7 @@
 #include "core/text_file_codec.h"
 
 class ConsoleRunner;
+class InputEditor;
 class NavButton;
 class NoiseMapView;
 class OutputPane;
@@ -181,7 +182,7 @@ private:
 
     QFrame *FajlPanel = nullptr;
     QTabWidget *pcBemenet = nullptr;
-    QPlainTextEdit *inMemo = nullptr;
+    InputEditor *inMemo = nullptr;
 
     QFrame *ParancsHistoryPanel = nullptr;
     QPlainTextEdit *lbFuttatottParancsLista = nullptr;

@@ -33,6 +33,7 @@
 #include "runner/console_runner.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
+#include "ui/input_editor.h"
 #include "ui/nav_button.h"
 #include "ui/noise_map_view.h"
 #include "ui/output_pane.h"
