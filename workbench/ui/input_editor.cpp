@@ -39,6 +39,31 @@ void selectLines(QPlainTextEdit &editor, const QTextBlock &first, const QTextBlo
     editor.setTextCursor(cursor);
 }
 
+// A selection that ends at the very start of a line leaves that line out of
+// an indent: that is where a selection of whole lines made with the mouse ends.
+std::pair<QTextBlock, QTextBlock> blocksToIndent(const QTextCursor &selection)
+{
+    auto [first, last] = selectedBlocks(selection);
+    if (last != first && selection.selectionEnd() == last.position())
+        last = last.previous();
+    return {first, last};
+}
+
+// Runs `change` on each line from first to last as one undo step.
+template <class Change>
+void changeLines(QTextDocument *document, const QTextBlock &first, const QTextBlock &last,
+                 const Change &change)
+{
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (QTextBlock block = first;; block = block.next()) {
+        change(edit, block);
+        if (block == last)
+            break;
+    }
+    edit.endEditBlock();
+}
+
 }  // namespace
 
 class LineNumberArea : public QWidget {
@@ -231,36 +256,22 @@ void InputEditor::insertTabBlanks()
     setTextCursor(cursor);
 }
 
-// A selection that ends at the very start of a line leaves that line out:
-// that is where a selection of whole lines made with the mouse ends.
 void InputEditor::indentLines()
 {
-    QTextCursor selection = textCursor();
-    auto [first, last] = selectedBlocks(selection);
-    if (last != first && selection.selectionEnd() == last.position())
-        last = last.previous();
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    for (QTextBlock block = first;; block = block.next()) {
+    const auto [first, last] = blocksToIndent(textCursor());
+    changeLines(document(), first, last, [](QTextCursor &edit, const QTextBlock &block) {
         edit.setPosition(block.position());
         edit.insertText(QString(tabWidth, u' '));
-        if (block == last)
-            break;
-    }
-    edit.endEditBlock();
+    });
     selectLines(*this, first, last);
 }
 
 // Up to one tab width of blanks, or one tab, goes from the front of each line.
 void InputEditor::unindentLines()
 {
-    QTextCursor selection = textCursor();
-    auto [first, last] = selectedBlocks(selection);
-    if (last != first && selection.selectionEnd() == last.position())
-        last = last.previous();
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    for (QTextBlock block = first;; block = block.next()) {
+    const QTextCursor selection = textCursor();
+    const auto [first, last] = blocksToIndent(selection);
+    changeLines(document(), first, last, [](QTextCursor &edit, const QTextBlock &block) {
         const QString text = block.text();
         int width = 0;
         if (text.startsWith(u'\t')) {
@@ -274,10 +285,7 @@ void InputEditor::unindentLines()
             edit.setPosition(block.position() + width, QTextCursor::KeepAnchor);
             edit.removeSelectedText();
         }
-        if (block == last)
-            break;
-    }
-    edit.endEditBlock();
+    });
     if (selection.hasSelection())
         selectLines(*this, first, last);
 }
@@ -315,26 +323,21 @@ void InputEditor::toggleCommentsOfSelection()
 {
     const QTextCursor selection = textCursor();
     const auto [first, last] = selectedBlocks(selection);
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    for (QTextBlock block = first;; block = block.next()) {
+    changeLines(document(), first, last, [](QTextCursor &edit, const QTextBlock &block) {
         const QString text = block.text();
         const QString toggled = toggleComment(text);
+        if (toggled == text)
+            return;
         // Only the changed front of the line is replaced, so the caret stays
         // on the character it stood on.
         qsizetype same = 0;
         while (same < text.size() && same < toggled.size() &&
                text[text.size() - 1 - same] == toggled[toggled.size() - 1 - same])
             ++same;
-        if (toggled != text) {
-            edit.setPosition(block.position());
-            edit.setPosition(block.position() + int(text.size() - same), QTextCursor::KeepAnchor);
-            edit.insertText(toggled.left(toggled.size() - same));
-        }
-        if (block == last)
-            break;
-    }
-    edit.endEditBlock();
+        edit.setPosition(block.position());
+        edit.setPosition(block.position() + int(text.size() - same), QTextCursor::KeepAnchor);
+        edit.insertText(toggled.left(toggled.size() - same));
+    });
     if (selection.hasSelection())
         selectLines(*this, first, last);
 }
