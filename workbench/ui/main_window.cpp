@@ -274,9 +274,8 @@ QWidget *MainWindow::buildInputPage()
     auto *inputTab = new QWidget(pcBemenet);
     inMemo = new InputEditor(inputTab);
     inMemo->setObjectName(QStringLiteral("inMemo"));
-    // The import dialog of site plans joins the panel's last button later;
-    // until then the button asks for nothing.
     auto *editing = new EditorPanel(inMemo, inputTab);
+    connect(editing, &EditorPanel::dxfImportRequested, this, &MainWindow::btDXFClick);
     auto *tabLayout = new QHBoxLayout(inputTab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
     tabLayout->addWidget(inMemo, 1);

@@ -15,6 +15,7 @@
 #include "core/text_file_codec.h"
 
 class ConsoleRunner;
+class DxfImportDialog;
 class InputEditor;
 class NavButton;
 class NoiseMapView;
@@ -96,6 +97,9 @@ private slots:
     void sbNevjegyClick();
     void sbSugoClick();
     void sbKilepesClick();
+
+    // The DXF import: its commands go in at the editor's caret.
+    void btDXFClick();
 
     // The engine runs and their progress.
     void sbVIPClick();
@@ -183,6 +187,8 @@ private:
     QFrame *FajlPanel = nullptr;
     QTabWidget *pcBemenet = nullptr;
     InputEditor *inMemo = nullptr;
+    // Made at the first import and kept, so its boxes keep their values.
+    DxfImportDialog *DXForm = nullptr;
 
     QFrame *ParancsHistoryPanel = nullptr;
     QPlainTextEdit *lbFuttatottParancsLista = nullptr;
