@@ -4,7 +4,8 @@
 #
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
-#   program uses every engine room; isodxf uses common only.
+#   program uses every engine room; merge every engine room but program;
+#   isodxf uses common only.
 #
 #   scripts/check-includes.sh [ROOT]
 #
@@ -26,6 +27,7 @@ declare -A may_use=(
   [engine/propagation]="common diagnostics acoustics model propagation"
   [engine/runs]="common diagnostics acoustics model propagation runs"
   [engine/program]="common diagnostics acoustics model input propagation runs program"
+  [engine/merge]="common diagnostics acoustics model input propagation runs merge"
   [isodxf]="common isodxf"
 )
 

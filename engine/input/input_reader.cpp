@@ -149,6 +149,7 @@ std::vector<std::string> read_input_lines(const std::string& path) {
 
 void parse_input(InputSession& session, const std::vector<std::string>& lines,
                  const std::string& path, bool included) {
+    session.model.input_files.push_back(path);
     InputFile file;
     file.path = path;
     file.name = std::string(file_name_part(path));

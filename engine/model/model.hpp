@@ -221,6 +221,9 @@ struct Model {
     CalcSettings settings;
     AttenuationTables tables;
     std::uint64_t input_hash = 0;
+    // The main file and every file it included, as the reader opened them:
+    // what a split map checks for edits before merging its bands.
+    std::vector<std::string> input_files;
     SpatialIndex spatial;
 };
 

@@ -10,6 +10,7 @@
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "propagation/detail_table.hpp"
+#include "runs/grid_file_format.hpp"
 
 namespace velora {
 using namespace literals;
@@ -90,17 +91,14 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
     if (!quiet) out << file_name_part(dat_path) << "\t\t |";
 
     const ReceptorGrid& layout = model.grid;
-    const double factor = model.settings.coord_factor > 0.0 ? model.settings.coord_factor : 1.0;
+    const double factor = output_coord_factor(model.settings);
     // About ten marks over the file; at least one point between two marks.
     const std::uint64_t mark_every = std::max<std::uint64_t>(
         1, static_cast<std::uint64_t>(std::llround(static_cast<double>(layout.columns * layout.rows) / 10.0)));
     std::ofstream file = open_result_file("##6: ", dat_path);
     for (std::size_t i = 0; i < grid.points.size(); ++i) {
         const ReceptorPoint& point = grid.points[i];
-        file << std::setprecision(2) << factor * point.position.x << '\t'
-             << factor * point.position.y << '\t' << std::setprecision(3) << std::setw(9)
-             << std::setfill('0') << std::max(0.0, grid.level_db(i)) << std::setfill(' ')
-             << file_line_end;
+        write_grid_line(file, factor, point.position, grid.level_db(i));
         if ((i + 1) % layout.columns == 0) file << file_line_end;
         if (!quiet && (i + 1) % mark_every == 0) out << '>';
     }
@@ -112,15 +110,8 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
     const std::string mxc_path = path_with_ext(options.input_path, ".mxc");
     out << file_name_part(mxc_path);
     end_line(out);
-    // The bounds are the centres of the outermost receptors, in model
-    // coordinates: the contouring works unscaled.
-    const double x_min = layout.centre.x - static_cast<double>(layout.x_extent) / 2.0;
-    const double y_max = layout.centre.y + static_cast<double>(layout.y_extent) / 2.0;
     std::ofstream mxc = open_result_file("##7: ", mxc_path);
-    mxc << std::setprecision(3) << grid.max_level_db << file_line_end << x_min << file_line_end
-        << x_min + static_cast<double>(layout.columns - 1) * layout.dx << file_line_end
-        << y_max - static_cast<double>(layout.rows - 1) * layout.dy << file_line_end << y_max
-        << file_line_end;
+    write_grid_extents(mxc, layout, grid.max_level_db);
     close_result_file(mxc, "##7: ", mxc_path);
     end_line(out);
 }

@@ -34,6 +34,8 @@ expect_refused engine/input sideways.cpp "propagation/screening.hpp"
 expect_refused common engine_type.hpp "model/model.hpp"
 expect_refused isodxf engine.cpp "diagnostics/vl_error.hpp"
 expect_refused isodxf relative.cpp "../engine/model/model.hpp"
+expect_refused engine/merge driver.cpp "program/driver.hpp"
+expect_refused engine/runs bands.cpp "merge/row_bands.hpp"
 
 # Downward includes and a room's own files pass.
 mkdir -p "$scratch/fine/engine/runs" "$scratch/fine/isodxf"
