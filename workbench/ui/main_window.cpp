@@ -23,6 +23,7 @@
 #include "core/cpu_topology.h"
 #include "core/project_file.h"
 #include "core/project_paths.h"
+#include "core/update_verify.h"
 #include "core/version_text.h"
 #include "ui/dialogs.h"
 #include "ui/editor_panel.h"
@@ -30,6 +31,7 @@
 #include "ui/input_editor.h"
 #include "ui/nav_button.h"
 #include "ui/page_header.h"
+#include "ui/update_page.h"
 #include "ui/preferred_font.h"
 
 namespace {
@@ -162,6 +164,9 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     SetCpuThreads(1);
 
     lbNevjegyVerzio->setText(GetVersion());
+
+    m_updatePage->configure({updateListUrl(), updaterUrl(), updatePublicKey(), GetVersion(), prognev});
+    m_updatePage->reloadList();
 }
 
 MainWindow::~MainWindow() = default;
@@ -470,6 +475,11 @@ bool MainWindow::writeProject(const QString &path)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_leavingForUpdate) {
+        stopChildren();
+        event->accept();
+        return;
+    }
     // A grid run may take hours: it is ended only when the user says so.
     if (childRunning() && !m_dialogs->askYesNo(this, runningCloseQuestion())) {
         event->ignore();

@@ -16,6 +16,7 @@
 
 class ConsoleRunner;
 class DxfImportDialog;
+class UpdatePage;
 class InputEditor;
 class NavButton;
 class NoiseMapView;
@@ -100,6 +101,8 @@ private slots:
 
     // The DXF import: its commands go in at the editor's caret.
     void btDXFClick();
+    // The updater runs: the window closes without asking again.
+    void leaveForUpdate();
 
     // The engine runs and their progress.
     void sbVIPClick();
@@ -181,6 +184,9 @@ private:
     QWidget *tsProgramrol = nullptr;
     QWidget *tsSugo = nullptr;
     QWidget *tsFrissites = nullptr;
+    UpdatePage *m_updatePage = nullptr;
+    // The save question was answered before the update started.
+    bool m_leavingForUpdate = false;
     PageHeader *m_inputHeader = nullptr;
     PageHeader *m_calculationHeader = nullptr;
 

@@ -14,7 +14,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/update_verify.h"
 #include "ui/icons.h"
+#include "ui/nav_button.h"
+#include "ui/update_page.h"
 #include "ui/page_header.h"
 
 namespace {
@@ -143,7 +146,11 @@ QWidget *MainWindow::buildUpdatePage()
                             new PageHeader(workbenchIcon(Icons::update),
                                            QStringLiteral("Továbbfejlesztés"),
                                            QStringLiteral("Frissítések")));
-    qobject_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    m_updatePage = new UpdatePage(*m_dialogs, page);
+    m_updatePage->setReadyToLeave([this] { return saveFirstIfWanted(); });
+    connect(m_updatePage, &UpdatePage::badgeCountChanged, sbFrissites, &NavButton::setBadgeCount);
+    connect(m_updatePage, &UpdatePage::updaterStarted, this, &MainWindow::leaveForUpdate);
+    qobject_cast<QVBoxLayout *>(page->layout())->addWidget(m_updatePage, 1);
     return page;
 }
 
@@ -178,5 +185,13 @@ void MainWindow::sbNevjegyClick()
 
 void MainWindow::sbFrissitesClick()
 {
+    m_updatePage->reloadList();
     ShowMainPanel(tsFrissites);
+}
+
+void MainWindow::leaveForUpdate()
+{
+    m_leavingForUpdate = true;
+    close();
+    QCoreApplication::quit();
 }
