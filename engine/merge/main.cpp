@@ -5,6 +5,7 @@
 //   velora4-merge SITE.inp --plan K   write SITE.bands: bands of K rows
 //   velora4-merge SITE.inp --missing  the planned bands still to compute
 //   velora4-merge SITE.inp --rows     the grid's row count
+//   velora4-merge SITE.inp --files    the input and the files it includes
 //
 // Exit codes: 0 done, 1 usage or missing basic data, 2 refused (the bands
 // or the plan do not fit the input), 3 the input cannot be read, 4 anything
@@ -31,7 +32,7 @@ namespace {
 using namespace velora::literals;
 
 int print_usage(const char* program) {
-    std::cerr << "Használat:  "_w << program << " bemeneti_fájlnév [--plan soronként | --missing | --rows]"_w
+    std::cerr << "Használat:  "_w << program << " bemeneti_fájlnév [--plan sávonkénti_sorok | --missing | --rows | --files]"_w
               << '\n';
     return 1;
 }
@@ -57,7 +58,8 @@ int run(const std::vector<std::string>& arguments) {
                       << '\n';
             return 1;
         }
-    } else if (arguments.size() == 4 || (arguments.size() == 3 && job != "--missing" && job != "--rows")) {
+    } else if (arguments.size() == 4 || (arguments.size() == 3 && job != "--missing" && job != "--rows" &&
+                                            job != "--files")) {
         return print_usage(arguments[0].c_str());
     }
 
@@ -66,6 +68,11 @@ int run(const std::vector<std::string>& arguments) {
     if (job == "--missing") return velora::list_missing_bands(site, std::cout, std::cerr);
     if (job == "--rows") {
         std::cout << site.grid.rows << '\n';
+        return 0;
+    }
+    if (job == "--files") {
+        // As the reader opened them, for scripts that copy them elsewhere.
+        for (const std::string& path : site.input_files) std::cout << path << '\n';
         return 0;
     }
     return velora::merge_bands(site, std::cout, std::cerr);
