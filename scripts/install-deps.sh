@@ -13,6 +13,9 @@ velora_packages=(
   # Signatures of downloaded updates are checked with libsodium; the update
   # test serves them over https with a certificate openssl makes for it.
   libsodium-dev openssl
+  # Large maps as row bands: GNU parallel, and Slurm with munge for the
+  # one-node cluster the tests start.
+  parallel slurm-wlm munge
 )
 
 ensure_packages() {
