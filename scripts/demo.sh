@@ -62,8 +62,11 @@ echo "$stem-zajterkep.png"
 echo
 echo "== a workbench oldalai, receptorháló futás és kontúrozás a workbenchben"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# The example's site plan as a DXF drawing, one layer per kind of object,
+# for trying "DXF fájl import"; the dialog is drawn on it too.
+cp "$root/tests/workbench/data/dxf/gyor_ipartelep.dxf" "$out/gyor-ipartelep-helyszinrajz.dxf"
 PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
-  "$build/workbench/workbench-pages" --run "$out" "$input"
+  "$build/workbench/workbench-pages" --run --dxf "$out/gyor-ipartelep-helyszinrajz.dxf" "$out" "$input"
 
 echo
 echo "Az eredmények helye: $out"

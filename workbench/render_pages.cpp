@@ -1,8 +1,10 @@
 // Draws every page of the workbench, with a project loaded, into PNG
 // pictures, so that the program can be seen where there is no display:
 //
-//   workbench-pages [--run] OUTPUT_DIR [PROJECT.inp]
+//   workbench-pages [--run] [--dxf PLAN.dxf] OUTPUT_DIR [PROJECT.inp]
 //
+// With --dxf it draws the DXF import dialog on that site plan, its road
+// layer chosen as line sources.
 // With --run it then presses the grid run on the project and draws the
 // calculation page while the engine works and after it has finished, then
 // contours the grid and draws the noise map's tab. The children are found
@@ -14,6 +16,8 @@
 // code 1 when a picture cannot be written or a run does not end well.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,6 +30,7 @@
 #include <functional>
 
 #include "ui/dialogs.h"
+#include "ui/dxf_import_dialog.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -142,6 +147,31 @@ private:
     QDir m_output;
 };
 
+// The import dialog as the engineer fills it in: the plan's layers listed,
+// the roads chosen as line sources.
+bool drawDxfImport(MainWindow &window, UserDialogs &dialogs, const QString &plan, const QDir &output)
+{
+    DxfImportDialog dialog(dialogs, &window);
+    dialog.openFile(plan);
+    auto *layers = dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    const QList<QListWidgetItem *> roads = layers->findItems(QStringLiteral("UTAK"), Qt::MatchExactly);
+    if (roads.isEmpty()) {
+        complain(QStringLiteral("no layer UTAK in ") + plan);
+        return false;
+    }
+    layers->setCurrentItem(roads.first());
+    dialog.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentIndex(2);
+    dialog.show();
+    QApplication::processEvents();
+    const QString path = output.filePath(QStringLiteral("workbench-dxf-import.png"));
+    if (!dialog.grab().save(path)) {
+        complain(QStringLiteral("cannot write ") + path);
+        return false;
+    }
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
 // The grid run, caught while the engine works and once it is done, then the
 // noise map that contouring draws from it.
 bool drawRun(MainWindow &window, PageDrawer &drawer)
@@ -181,8 +211,13 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool run = arguments.removeAll(QStringLiteral("--run")) > 0;
+    QString plan;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--dxf")); at >= 0 && at + 1 < arguments.size()) {
+        plan = arguments.takeAt(at + 1);
+        arguments.removeAt(at);
+    }
     if (arguments.isEmpty() || arguments.size() > 2 || (run && arguments.size() != 2)) {
-        complain(QStringLiteral("usage: workbench-pages [--run] OUTPUT_DIR [PROJECT.inp]\n"
+        complain(QStringLiteral("usage: workbench-pages [--run] [--dxf PLAN.dxf] OUTPUT_DIR [PROJECT.inp]\n"
                                 "       (--run needs the project)"));
         return 2;
     }
@@ -200,6 +235,8 @@ int main(int argc, char *argv[]) {
     for (const Page &page : pages) {
         if (!drawer.click(page.button) || !drawer.grab(page.picture)) return 1;
     }
+    if (!plan.isEmpty() && !drawDxfImport(window, dialogs, plan, output))
+        return 1;
     const bool drawn = !run || drawRun(window, drawer);
     // The project was only looked at: leave without the close question.
     window.sc_changed = false;
