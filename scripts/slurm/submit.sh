@@ -43,6 +43,12 @@ find_program() {  # NAME ENVIRONMENT-VALUE VARIABLE
   fi
 }
 
+# The two job scripts lie beside this one in the source tree, and under
+# share/velora4/slurm when installed.
+task_folder=$here
+[ -f "$task_folder/band-task.sh" ] || task_folder="$here/../share/velora4/slurm"
+[ -f "$task_folder/band-task.sh" ] || { echo "Nincs meg a band-task.sh a(z) $here mellett." >&2; exit 1; }
+
 [ "$#" -ge 1 ] || usage
 input=$1
 shift
@@ -77,7 +83,7 @@ dependency=()
 if [ "${#missing[@]}" -gt 0 ]; then
   array=$(sbatch --parsable --job-name=velora4-savok --array="0-$((${#missing[@]} - 1))" \
     --ntasks=1 --cpus-per-task=1 --output="$logs/sav-%A_%a.out" \
-    "$here/band-task.sh" "$velora4" "$input" "${missing[@]}")
+    "$task_folder/band-task.sh" "$velora4" "$input" "${missing[@]}")
   array=${array%%;*}
   echo "Sávok: ${#missing[@]} tömbfeladatban, azonosító: $array" >&2
   dependency=(--dependency="afterany:$array")
@@ -86,7 +92,7 @@ else
 fi
 merge_job=$(sbatch --parsable --job-name=velora4-osszefesules "${dependency[@]}" \
   --ntasks=1 --cpus-per-task=1 --output="$logs/osszefesules-%j.out" \
-  "$here/merge-task.sh" "$merge" "$input")
+  "$task_folder/merge-task.sh" "$merge" "$input")
 merge_job=${merge_job%%;*}
 echo "Összefésülő feladat: $merge_job (napló: $logs/osszefesules-$merge_job.out)" >&2
 echo "$merge_job"

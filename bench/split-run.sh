@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times a noise map split into row bands on GNU parallel against one
+# row-limited process over the whole grid, the work one band process of the
+# split does, only all of it:
+#
+#   bench/split-run.sh [--grid N] [--slots N]
+#
+# --grid   receptors along each side of the generated site (60 by default:
+#          a few minutes for one process here)
+# --slots  job slots of the split run (the core count by default)
+#
+# The target is a speed-up of at least 0.9 x slots on as many idle cores;
+# the merged SITE.dat must equal the single process's band byte for byte.
+# Builds velora4 and velora4-merge in Release into build/bench-split/ and
+# keeps the report in build/bench-split/report.txt. Exit code 1 when the
+# results differ; a missed speed target is reported, not failed, as it
+# depends on the machine and on what else runs on it.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/bench-split"
+report="$build/report.txt"
+
+usage() {
+  echo "usage: bench/split-run.sh [--grid N] [--slots N]" >&2
+  exit 2
+}
+grid=60
+slots=$(nproc 2>/dev/null || echo 2)
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --grid) [ $# -ge 2 ] || usage; grid=$2; shift 2 ;;
+    --slots) [ $# -ge 2 ] || usage; slots=$2; shift 2 ;;
+    *) usage ;;
+  esac
+done
+[[ $grid =~ ^[0-9]+$ ]] && [ "$grid" -ge 2 ] || usage
+[[ $slots =~ ^[1-9][0-9]*$ ]] || usage
+
+source "$root/scripts/install-deps.sh"
+ensure_packages g++ cmake ninja-build python3-minimal parallel bc
+
+echo "== Release build in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF \
+  -DVELORA_WORKBENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target velora4 velora4-merge
+export VELORA4="$build/engine/velora4" VELORA4_MERGE="$build/engine/velora4-merge"
+
+single="$build/single"
+split="$build/split"
+rm -rf "$single" "$split"
+mkdir -p "$single" "$split"
+/usr/bin/python3 "$root/bench/make_site.py" "$single/site.inp" --grid "$grid"
+cp "$single/site.inp" "$split/site.inp"
+rows=$("$VELORA4_MERGE" "$single/site.inp" --rows)
+
+seconds_since() { echo "$(date +%s.%N) - $1" | bc -l; }
+
+echo "== One process over rows 0-$((rows - 1))"
+start=$(date +%s.%N)
+(cd "$single" && "$VELORA4" site.inp rech "0-$((rows - 1))" >/dev/null)
+single_s=$(seconds_since "$start")
+
+echo "== $slots job slots with grid-parallel.sh"
+start=$(date +%s.%N)
+"$root/scripts/grid-parallel.sh" "$split/site.inp" --jobs "$slots" >/dev/null
+split_s=$(seconds_since "$start")
+
+identical=yes
+cmp -s "$single/site_0-$((rows - 1)).dat" "$split/site.dat" || identical=no
+speedup=$(echo "$single_s / $split_s" | bc -l)
+target=$(echo "0.9 * $slots" | bc -l)
+verdict=PASS
+[ "$(echo "$speedup >= $target" | bc -l)" -eq 1 ] || verdict=FAIL
+
+{
+  echo "Split run of a ${grid} x ${grid} grid ($rows rows) on $(nproc) cores, $(date -u '+%Y-%m-%d')"
+  echo
+  echo "| Run | Wall time |"
+  echo "|---|---|"
+  printf '| one process, rows 0-%d | %.2f s |\n' "$((rows - 1))" "$single_s"
+  printf '| %d job slots, bands and merge | %.2f s |\n' "$slots" "$split_s"
+  echo
+  echo "| Check | Measured | Target | Verdict |"
+  echo "|---|---|---|---|"
+  printf '| Speed-up of %d slots | %.2f | >= %.2f | %s |\n' "$slots" "$speedup" "$target" "$verdict"
+  echo "| Merged SITE.dat equals the single band | $identical | yes | $([ "$identical" = yes ] && echo PASS || echo FAIL) |"
+} | tee "$report"
+[ "$identical" = yes ]
