@@ -10,8 +10,9 @@
 # --sshlogin FILE   the machines, one ssh login per line in GNU parallel's
 #                   form ("4/user@host" for 4 jobs there); the input and the
 #                   files it includes are sent to each, the band files
-#                   fetched back. velora4 must be on their PATH (or name it
-#                   in VELORA4_REMOTE). This machine joins only under a name
+#                   fetched back (rsync). velora4 must be on their PATH (or
+#                   name it in VELORA4_REMOTE), and GNU parallel too, which
+#                   counts their cores. This machine joins only under a name
 #                   ssh reaches, such as localhost: parallel's ":" would run
 #                   bands in a folder without the input.
 # --rows-per-job K  grid rows per band; by default four bands per job slot
@@ -104,6 +105,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
       exit 1
     fi
     engine=${VELORA4_REMOTE:-velora4}
+    # rsync from 3.2.4 quotes names for the remote shell itself, on top of
+    # parallel's quoting, which breaks names with blanks or accents.
+    export RSYNC_OLD_ARGS=1
     # The input and its included files, relative to its folder, go to each
     # machine's own working folder; the band files come back here.
     options+=(--sshloginfile "$sshlogin" --workdir ... --cleanup --return "${stem}_{}.dat")
@@ -113,7 +117,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
           echo "A(z) $file a bemenet mappáján kívül van, nem küldhető át; másolja a bemenet mellé." >&2
           exit 1 ;;
       esac
-      options+=(--basefile "$file")
+      # "/./" marks where the path under the working folder begins.
+      options+=(--transferfile "$PWD/./$file")
     done < <("$merge" "$input" --files)
   fi
   status=0

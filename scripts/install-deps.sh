@@ -15,7 +15,7 @@ velora_packages=(
   libsodium-dev openssl
   # Large maps as row bands: GNU parallel, and Slurm with munge for the
   # one-node cluster the tests start.
-  parallel slurm-wlm munge
+  parallel rsync slurm-wlm munge
 )
 
 ensure_packages() {

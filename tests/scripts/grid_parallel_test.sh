@@ -3,7 +3,8 @@
 # spectra, an included file) in a folder whose name has a blank and accents:
 # the merged map equals a whole run byte for byte on 2 job slots; a second
 # run computes only the bands that are missing or broken; a band that fails
-# once is tried again; a band that keeps failing leaves no map and is named.
+# once is tried again; a band that keeps failing leaves no map and is named;
+# over ssh (a stand-in) the files travel to the machines and back.
 #
 #   grid_parallel_test.sh VELORA4 VELORA4_MERGE
 set -uo pipefail
@@ -80,6 +81,40 @@ for always in 0 1; do
     [ ! -e "$site/város.dat" ] && [ ! -e "$site/város.mxc" ] || fail "a map was written without a band"
   fi
 done
+
+# Two "remote" machines: an ssh stand-in runs the commands here, each
+# machine in a home folder of its own, so the input and its included file
+# must be sent there and the band files fetched back.
+fake_ssh="$scratch/fake-ssh"
+cat >"$fake_ssh" <<FAKE
+#!/usr/bin/env bash
+while [ "\$#" -gt 0 ]; do
+  case "\$1" in
+    -l | -p | -o | -i) shift 2 ;;
+    --) shift; break ;;
+    -*) shift ;;
+    *) break ;;
+  esac
+done
+home="$scratch/remote-\$1"
+shift
+[ "\${1:-}" = "--" ] && shift
+mkdir -p "\$home" && cd "\$home" && HOME="\$home" exec bash -c "\$*"
+FAKE
+chmod +x "$fake_ssh"
+printf 'gep1\n1/gep2\n' >"$scratch/machines"
+site="$scratch/távoli gépek"
+new_site "$site"
+input="$site/város.inp"
+output=$(PARALLEL_SSH=$fake_ssh VELORA4_REMOTE=$VELORA4 "$script" "$input" --sshlogin "$scratch/machines" \
+  --rows-per-job 3 2>&1) || fail "the run over ssh failed: $output"
+same_as_whole "over ssh"
+[ -z "$(find "$scratch/remote-gep1" "$scratch/remote-gep2" -type f)" ] ||
+  fail "files were left on the machines: $(find "$scratch"/remote-* -type f)"
+printf ':\ngep1\n' >"$scratch/with-local"
+if "$script" "$input" --sshlogin "$scratch/with-local" >/dev/null 2>&1; then
+  fail "a machine list with \":\" was accepted"
+fi
 
 # Arguments the script refuses before it starts anything.
 for arguments in "--jobs 0" "--jobs x" "--rows-per-job" "--sshlogin $scratch/nincs" "--bogus"; do
