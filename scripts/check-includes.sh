@@ -5,7 +5,8 @@
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
 #   program uses every engine room; merge every engine room but program;
-#   isodxf uses common only.
+#   isodxf uses common only; gis (velora4-gis) every engine room but
+#   program.
 #
 #   scripts/check-includes.sh [ROOT]
 #
@@ -29,6 +30,7 @@ declare -A may_use=(
   [engine/program]="common diagnostics acoustics model input propagation runs program"
   [engine/merge]="common diagnostics acoustics model input propagation runs merge"
   [isodxf]="common isodxf"
+  [gis]="common diagnostics acoustics model input propagation runs merge gis"
 )
 
 status=0

@@ -1,0 +1,135 @@
+#include "gis/gis_run.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/file_names.hpp"
+#include "common/text_encoding.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
+#include "gis/band_polygons.hpp"
+#include "gis/crs_choice.hpp"
+#include "gis/eu_palette.hpp"
+#include "gis/gdal_support.hpp"
+#include "gis/geotiff_output.hpp"
+#include "gis/gis_site.hpp"
+#include "gis/grid_levels.hpp"
+#include "gis/layer_style.hpp"
+#include "gis/map_raster.hpp"
+#include "gis/site_layers.hpp"
+
+namespace velora {
+using namespace literals;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shown_name(const std::string& path) {
+    return convert_to_windows1250(file_name_part(path)).text;
+}
+
+// Results older than the input may belong to what the input was before.
+void warn_if_results_older(const GisSite& site, std::ostream& out) {
+    std::error_code error;
+    const fs::file_time_type results = fs::last_write_time(path_with_ext(site.input_path, ".dat"), error);
+    if (error) return;
+    for (const std::string& input : site.model.input_files) {
+        const fs::file_time_type changed = fs::last_write_time(input, error);
+        if (!error && changed > results) {
+            out << "FIGYELEM: a(z) '"_w << shown_name(input)
+                << "' újabb, mint a receptorháló eredménye; ha azóta módosult, futtassa újra a "
+                   "számítást (rech)!"_w;
+            end_line(out);
+            return;
+        }
+    }
+}
+
+// An input may include a file of any name; the map never writes over it.
+void refuse_input_name(const GisSite& site, const std::string& output_path) {
+    for (const std::string& input : site.model.input_files) {
+        if (same_file(input, output_path)) {
+            throw VLError(cat({"A(z) '", shown_name(output_path),
+                               "' a bemenet része, nem írható felül; nevezze át!"_w}));
+        }
+    }
+}
+
+void write_band_package(const std::string& path, const GisSite& site, const MapRaster& raster,
+                        const BandLevels& levels, const OGRSpatialReference& reference) {
+    DatasetPtr package = create_dataset_or_fail("GPKG", path, 0, 0, 0, GDT_Unknown, nullptr);
+    // One transaction: the file is written once, not once per feature.
+    if (package->StartTransaction() != OGRERR_NONE) {
+        gdal_failure(std::string(std::string_view("A GeoPackage nem írható"_w)));
+    }
+    write_band_layer(*package, raster, levels, reference);
+    write_site_layers(*package, site, reference);
+    write_band_style(*package, noise_bands(levels));
+    if (package->CommitTransaction() != OGRERR_NONE) {
+        gdal_failure(std::string(std::string_view("A GeoPackage nem írható"_w)));
+    }
+    close_or_fail(std::move(package), std::string(std::string_view("A GeoPackage nem írható"_w)));
+}
+
+void write_colour_table(const std::string& path, const BandLevels& levels) {
+    OutputFile file(path, "");
+    std::ofstream text(file.temporary_path(), std::ios::binary | std::ios::trunc);
+    text << gdaldem_colour_table(noise_bands(levels));
+    text.close();
+    if (text.fail()) {
+        throw VLError(cat({"A(z) '", shown_name(path), "' színskála nem írható."_w}));
+    }
+    file.commit();
+}
+
+}  // namespace
+
+std::string geotiff_path(const std::string& input_path) { return path_with_ext(input_path, ".tif"); }
+
+std::string band_package_path(const std::string& input_path) {
+    return path_with_ext(input_path, "-zajsavok.gpkg");
+}
+
+std::string colour_table_path(const std::string& input_path) {
+    return path_with_ext(input_path, "-szinskala.txt");
+}
+
+void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {
+    const std::vector<double> levels_db = read_grid_levels(site);
+    warn_if_results_older(site, out);
+    const MapRaster raster = map_raster(site, levels_db);
+
+    const CrsChoice crs = choose_crs(site.model.grid, site.coord_factor);
+    if (crs.national_grid) {
+        out << "Koordináta-rendszer: EPSG:23700 (HD72 / EOV)"_w;
+    } else {
+        out << crs.warning;
+    }
+    end_line(out);
+    const OGRSpatialReference reference = spatial_reference(crs);
+    for (const std::string& path : {geotiff_path(site.input_path), band_package_path(site.input_path),
+                                    colour_table_path(site.input_path)}) {
+        refuse_input_name(site, path);
+    }
+
+    // Both files are complete before either takes its name.
+    OutputFile geotiff(geotiff_path(site.input_path), ".tif");
+    OutputFile package(band_package_path(site.input_path), ".gpkg");
+    write_geotiff(geotiff.temporary_path(), raster, reference);
+    write_band_package(package.temporary_path(), site, raster, options.levels, reference);
+    geotiff.commit();
+    out << shown_name(geotiff.final_path());
+    end_line(out);
+    package.commit();
+    out << shown_name(package.final_path());
+    end_line(out);
+    if (options.colour_table) {
+        write_colour_table(colour_table_path(site.input_path), options.levels);
+        out << shown_name(colour_table_path(site.input_path));
+        end_line(out);
+    }
+}
+
+}  // namespace velora

@@ -1,0 +1,31 @@
+// The whole job of velora4-gis: read the site and its grid results, and
+// write SITE.tif and SITE-zajsavok.gpkg (and, when asked, the colour table
+// for gdaldem) beside the input. Every file is written under a temporary
+// name and renamed only when complete, so a failed run leaves none of them
+// half written and keeps those of an earlier run. Throws VLError with the
+// reason; ProcessExit{1} when the input has no grid or no source.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "gis/noise_bands.hpp"
+
+namespace velora {
+
+struct GisOptions {
+    std::string input_path;
+    BandLevels levels = default_band_levels;
+    bool colour_table = false;  // SITE-szinskala.txt for gdaldem color-relief
+};
+
+// The files' names, for the messages and the tests.
+std::string geotiff_path(const std::string& input_path);
+std::string band_package_path(const std::string& input_path);
+std::string colour_table_path(const std::string& input_path);
+
+// Reading the input is its own step: its errors are the engine's.
+struct GisSite;
+void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out);
+
+}  // namespace velora
