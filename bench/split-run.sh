@@ -5,7 +5,7 @@
 #
 #   bench/split-run.sh [--grid N] [--slots N]
 #
-# --grid   receptors along each side of the generated site (60 by default:
+# --grid   receptors along each side of the generated site (100 by default:
 #          a few minutes for one process here)
 # --slots  job slots of the split run (the core count by default)
 #
@@ -25,7 +25,7 @@ usage() {
   echo "usage: bench/split-run.sh [--grid N] [--slots N]" >&2
   exit 2
 }
-grid=60
+grid=100
 slots=$(nproc 2>/dev/null || echo 2)
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -38,7 +38,7 @@ done
 [[ $slots =~ ^[1-9][0-9]*$ ]] || usage
 
 source "$root/scripts/install-deps.sh"
-ensure_packages g++ cmake ninja-build python3-minimal parallel bc
+ensure_packages g++ cmake ninja-build python3-minimal parallel bc time
 
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF \
@@ -54,17 +54,39 @@ mkdir -p "$single" "$split"
 cp "$single/site.inp" "$split/site.inp"
 rows=$("$VELORA4_MERGE" "$single/site.inp" --rows)
 
-seconds_since() { echo "$(date +%s.%N) - $1" | bc -l; }
+# The idle share of all cores over one second: a timing taken next to a
+# build or another bench is worth little, and the report says so.
+idle_percent() {
+  local before after
+  before=$(awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat)
+  sleep 1
+  after=$(awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat)
+  awk -v b="$before" -v a="$after" 'BEGIN { split(b, x, " "); split(a, y, " ")
+    total = y[2] - x[2]; printf "%.0f", (total > 0 ? 100 * (y[1] - x[1]) / total : 100) }'
+}
+warnings=()
+# timed NAME COMMAND...: wall and CPU seconds (children included) into
+# NAME_wall and NAME_cpu.
+timed() {
+  local name=$1 idle
+  shift
+  idle=$(idle_percent)
+  [ "$idle" -ge 90 ] || warnings+=("the machine was only $idle % idle before the $name run")
+  /usr/bin/time -f '%e %U %S' -o "$build/time-$name.txt" "$@" >/dev/null
+  read -r wall user system <"$build/time-$name.txt"
+  printf -v "${name}_wall" '%s' "$wall"
+  printf -v "${name}_cpu" '%s' "$(echo "$user + $system" | bc -l)"
+}
 
 echo "== One process over rows 0-$((rows - 1))"
-start=$(date +%s.%N)
-(cd "$single" && "$VELORA4" site.inp rech "0-$((rows - 1))" >/dev/null)
-single_s=$(seconds_since "$start")
+cd "$single"
+timed single "$VELORA4" site.inp rech "0-$((rows - 1))"
+cd "$root"
 
 echo "== $slots job slots with grid-parallel.sh"
-start=$(date +%s.%N)
-"$root/scripts/grid-parallel.sh" "$split/site.inp" --jobs "$slots" >/dev/null
-split_s=$(seconds_since "$start")
+timed split "$root/scripts/grid-parallel.sh" "$split/site.inp" --jobs "$slots"
+single_s=$single_wall
+split_s=$split_wall
 
 identical=yes
 cmp -s "$single/site_0-$((rows - 1)).dat" "$split/site.dat" || identical=no
@@ -76,14 +98,18 @@ verdict=PASS
 {
   echo "Split run of a ${grid} x ${grid} grid ($rows rows) on $(nproc) cores, $(date -u '+%Y-%m-%d')"
   echo
-  echo "| Run | Wall time |"
-  echo "|---|---|"
-  printf '| one process, rows 0-%d | %.2f s |\n' "$((rows - 1))" "$single_s"
-  printf '| %d job slots, bands and merge | %.2f s |\n' "$slots" "$split_s"
+  echo "| Run | Wall time | CPU time |"
+  echo "|---|---|---|"
+  printf '| one process, rows 0-%d | %.2f s | %.2f s |\n' "$((rows - 1))" "$single_s" "$single_cpu"
+  printf '| %d job slots, bands and merge | %.2f s | %.2f s |\n' "$slots" "$split_s" "$split_cpu"
   echo
   echo "| Check | Measured | Target | Verdict |"
   echo "|---|---|---|---|"
   printf '| Speed-up of %d slots | %.2f | >= %.2f | %s |\n' "$slots" "$speedup" "$target" "$verdict"
   echo "| Merged SITE.dat equals the single band | $identical | yes | $([ "$identical" = yes ] && echo PASS || echo FAIL) |"
+  # What the split adds (each band prepares the site, the merge) does not
+  # depend on the load: slots / this is the speed-up idle cores would give.
+  printf '| CPU time of the split / one process | %.3f | | |\n' "$(echo "$split_cpu / $single_cpu" | bc -l)"
+  for warning in "${warnings[@]}"; do echo; echo "WARNING: $warning; the timing may be off"; done
 } | tee "$report"
 [ "$identical" = yes ]
