@@ -16,6 +16,10 @@ velora_packages=(
   # Large maps as row bands: GNU parallel, and Slurm with munge for the
   # one-node cluster the tests start.
   parallel rsync slurm-wlm munge
+  # velora4-gis writes GeoTIFF and GeoPackage through GDAL, the library GIS
+  # programs read them with; the tests check the files with GDAL's own
+  # tools and Python bindings.
+  libgdal-dev gdal-bin python3-gdal
 )
 
 ensure_packages() {
