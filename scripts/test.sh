@@ -30,6 +30,9 @@ echo "== Grid run and the indexed-versus-plain sites under ThreadSanitizer"
 export TSAN_OPTIONS="halt_on_error=1"
 # Only the engine's threads are under test here; the workbench stays out.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_TSAN=ON \
-  -DVELORA_WORKBENCH=OFF >/dev/null
+  -DVELORA_WORKBENCH=OFF -DVELORA_GIS=OFF >/dev/null
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun|ObstacleSearch"
+
+echo "== Every fuzz target, a short run each (long runs: scripts/fuzz.sh)"
+"$root/scripts/fuzz.sh" all 20

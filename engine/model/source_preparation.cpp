@@ -27,12 +27,32 @@ constexpr double fallback_cell_m = 1.0;
 
 double db_of_ratio(double ratio) { return 10.0 * std::log10(ratio); }
 
-void refuse_if_too_many(const Source& source, double element_count) {
-    if (element_count <= max_elements_per_source) return;
-    std::string count_text = format_bound(element_count);
-    throw VLError(cat({"A(z) \"", source.id, "\" forrás "_w, count_text,
-                       " elemre bomlana, ami több a kezelhető "_w,
-                       format_bound(max_elements_per_source), " elemnél, kérem javítsa!"_w}));
+// The elements follow the entered sources in the list, so those made so far
+// are the ones past the first `entered`.
+void refuse_if_too_many(const Model& model, std::size_t entered, const Source& source,
+                        double element_count) {
+    if (element_count > max_elements_per_source) {
+        throw VLError(cat({"A(z) \"", source.id, "\" forrás "_w, format_bound(element_count),
+                           " elemre bomlana, ami több a kezelhető "_w,
+                           format_bound(max_elements_per_source), " elemnél, kérem javítsa!"_w}));
+    }
+    // Many large sources together would exhaust memory just as one huge one.
+    const double total = static_cast<double>(model.sources.size() - entered) + element_count;
+    if (total > max_elements_total) {
+        throw VLError(cat({"A források együtt "_w, format_bound(total),
+                           " elemre bomlanának, ami több a kezelhető "_w,
+                           format_bound(max_elements_total), " elemnél, kérem javítsa!"_w}));
+    }
+}
+
+// Room for `count` more elements without giving up the vector's doubling:
+// an exact reserve per source would copy the whole list once per source.
+// Never beyond what the bound on all elements lets the list hold.
+void reserve_elements(Model& model, std::size_t entered, std::size_t count) {
+    const std::size_t needed = model.sources.size() + count;
+    if (needed <= model.sources.capacity()) return;
+    const auto most = entered + static_cast<std::size_t>(max_elements_total);
+    model.sources.reserve(std::max(needed, std::min(2 * model.sources.capacity(), most)));
 }
 
 // A fresh record rather than a copy of the parent, whose kind, outline and
@@ -57,7 +77,8 @@ void prepare_point(Model& model, Source& source) {
 }
 
 // Returns false for a line of zero length, which is skipped with a notice.
-bool prepare_line(Model& model, Source& source, std::size_t source_position, std::ostream& out) {
+bool prepare_line(Model& model, Source& source, std::size_t source_position, std::size_t entered,
+                  std::ostream& out) {
     const Point p1 = source.end1;
     const Point p2 = source.end2;
     source.position = {(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
@@ -70,9 +91,9 @@ bool prepare_line(Model& model, Source& source, std::size_t source_position, std
         end_line(out);
         return false;
     }
-    refuse_if_too_many(source, count);
+    refuse_if_too_many(model, entered, source, count);
     const auto n = static_cast<std::size_t>(count);
-    model.sources.reserve(model.sources.size() + n);
+    reserve_elements(model, entered, n);
     const auto along = [&](double fraction) {
         return Point{p1.x + fraction * (p2.x - p1.x), p1.y + fraction * (p2.y - p1.y)};
     };
@@ -93,7 +114,7 @@ bool prepare_line(Model& model, Source& source, std::size_t source_position, std
     return true;
 }
 
-void prepare_facade(Model& model, Source& source, std::size_t source_position) {
+void prepare_facade(Model& model, Source& source, std::size_t source_position, std::size_t entered) {
     const std::optional<std::size_t> building_position = model.obstacle_index.find(source.building_id);
     if (!building_position) {
         throw VLError(cat({"A(z) \"", source.id,
@@ -128,7 +149,7 @@ void prepare_facade(Model& model, Source& source, std::size_t source_position) {
 
     const double columns = std::ceil(source.facade_width);
     const double rows = std::ceil(source.facade_height);
-    refuse_if_too_many(source, columns * rows);
+    refuse_if_too_many(model, entered, source, columns * rows);
     const auto nw = static_cast<std::size_t>(columns);
     const auto nh = static_cast<std::size_t>(rows);
     // The last column and row take what is left of the width and height.
@@ -141,7 +162,7 @@ void prepare_facade(Model& model, Source& source, std::size_t source_position) {
     if (band_mode && source.band_reduction.empty()) {
         source.band_reduction.assign(31, source.reduction);
     }
-    model.sources.reserve(model.sources.size() + nw * nh);
+    reserve_elements(model, entered, nw * nh);
     for (std::size_t i = 0; i < nw; ++i) {
         const double width_m = part(source.facade_width, i, nw);
         const double t = (source.facade_x + static_cast<double>(i) + width_m / 2.0) / side_length_m;
@@ -173,7 +194,8 @@ void prepare_facade(Model& model, Source& source, std::size_t source_position) {
     mark_last_element(model, nw * nh);
 }
 
-void prepare_area(Model& model, Source& source, std::size_t source_position, std::ostream& out) {
+void prepare_area(Model& model, Source& source, std::size_t source_position, std::size_t entered,
+                  std::ostream& out) {
     const std::vector<Point>& ring = source.corners;
     const std::uint64_t m = source.corner_count;
     const BoundingBox box = bounding_box(ring);
@@ -205,7 +227,7 @@ void prepare_area(Model& model, Source& source, std::size_t source_position, std
     const double span_y_m = std::ceil(box.y_max - box.y_min) + 2.0;
     const double columns = std::ceil(span_x_m / cell_x_m);
     const double rows = std::ceil(span_y_m / cell_y_m);
-    refuse_if_too_many(source, columns * rows);
+    refuse_if_too_many(model, entered, source, columns * rows);
 
     const std::size_t first_element = model.sources.size();
     std::size_t made = 0;
@@ -240,7 +262,7 @@ void prepare_area(Model& model, Source& source, std::size_t source_position, std
 
 }  // namespace
 
-void prepare_source(Model& model, std::size_t position, std::ostream& out) {
+void prepare_source(Model& model, std::size_t position, std::size_t entered, std::ostream& out) {
     Source source = model.sources[position];
     source.silent = source.operating_ratio == 0.0f;
     apply_operating_ratio(source);
@@ -254,13 +276,13 @@ void prepare_source(Model& model, std::size_t position, std::ostream& out) {
             prepare_point(model, source);
             break;
         case SourceKind::line:
-            if (!prepare_line(model, source, position, out)) return;  // left as it was read
+            if (!prepare_line(model, source, position, entered, out)) return;  // left as it was read
             break;
         case SourceKind::facade:
-            prepare_facade(model, source, position);
+            prepare_facade(model, source, position, entered);
             break;
         case SourceKind::area:
-            prepare_area(model, source, position, out);
+            prepare_area(model, source, position, entered, out);
             break;
         case SourceKind::line_element:
             break;
@@ -270,7 +292,9 @@ void prepare_source(Model& model, std::size_t position, std::ostream& out) {
 
 void prepare_sources(Model& model, std::ostream& out) {
     const std::size_t entered = model.sources.size();
-    for (std::size_t position = 0; position < entered; ++position) prepare_source(model, position, out);
+    for (std::size_t position = 0; position < entered; ++position) {
+        prepare_source(model, position, entered, out);
+    }
 }
 
 void apply_operating_ratio(Source& source) noexcept {

@@ -14,11 +14,14 @@ namespace velora {
 // The most elements one entered source may make: beyond it the elements
 // alone would take gigabytes, and the run would never end.
 inline constexpr double max_elements_per_source = 5'000'000;
+// The most elements all sources together may make: each one alone within
+// its bound, many of them could still exhaust memory (some 500 bytes each).
+inline constexpr double max_elements_total = 5'000'000;
 
-// Prepares `sources[position]` and appends its elements to `sources`.
-// Notices (a zero-length line source, an area source without cell size) go
-// to `out`.
-void prepare_source(Model& model, std::size_t position, std::ostream& out);
+// Prepares `sources[position]` and appends its elements to `sources`, after
+// the `entered` sources of the input. Notices (a zero-length line source, an
+// area source without cell size) go to `out`.
+void prepare_source(Model& model, std::size_t position, std::size_t entered, std::ostream& out);
 
 // Every source entered in the input, in list order.
 void prepare_sources(Model& model, std::ostream& out);

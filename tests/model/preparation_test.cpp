@@ -198,6 +198,12 @@ TEST(SourcePreparation, FacadeErrors) {
     EXPECT_EQ(prepare("ZEPT E1 10 4 0 0 9999 0 9999 10 0 10\nZFFF F1 E1 1 0 0 9999 9999 80 20\n").error,
               "A(z) \"F1\" forrás 99980001 elemre bomlana, ami több a kezelhető 5000000 elemnél, "
               "kérem javítsa!"_w);
+    // Each within its own bound, together one over: refused before the
+    // second source's millions are made.
+    EXPECT_EQ(prepare("ZEPT E1 10 4 0 0 10000 0 10000 10 0 10\n"
+                      "ZFFF F0 E1 3 0 0 1 1 80 20\nZFFF F1 E1 1 0 0 5000 1000 80 20\n").error,
+              "A források együtt 5000001 elemre bomlanának, ami több a kezelhető 5000000 elemnél, "
+              "kérem javítsa!"_w);
 }
 
 TEST(SourcePreparation, AreaSources) {

@@ -45,7 +45,6 @@ private:
     void readBody(DxfEntity &entity);
 
     DxfPairReader &reader_;
-    bool started_ = false;
     bool pending_ = false;  // the reader holds an unhandled "0" pair
     bool finished_ = false;
 };
