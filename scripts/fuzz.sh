@@ -3,8 +3,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
 #   scripts/fuzz.sh --list              the target names, one a line
-#   scripts/fuzz.sh [TARGET] [SECONDS]  every target (or one) for SECONDS each
-#                                       (default 600)
+#   scripts/fuzz.sh [TARGET] [SECONDS]  every target (or one, or "all") for
+#                                       SECONDS each (default 600); FUZZ_RUNS=N
+#                                       stops each after N executions
 #
 # The corpora grow in build/fuzz/corpus/TARGET from one run to the next,
 # seeded from the examples, the test fixtures and the golden files. Anything
@@ -86,13 +87,19 @@ memory_mb_of() {
 }
 max_len_of() {
   case "$1" in
-    dxf_import_fuzzer) echo 8192 ;;
-    *) echo 8192 ;;
+    engine_input_fuzzer|dxf_import_fuzzer|isodxf_contours_fuzzer) echo 8192 ;;
+    *) echo 4096 ;;
   esac
 }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Fixed here, whatever the caller's: a refused allocation must reach the
+# reader as std::bad_alloc, and the limits above report real blow-ups.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# FUZZ_RUNS=N stops each target after N executions instead (still within
+# SECONDS), for a run of a set size.
+runs_limit=()
+if [ -n "${FUZZ_RUNS:-}" ]; then runs_limit=(-runs="$FUZZ_RUNS"); fi
 status=0
 summary=()
 for target in "${chosen[@]}"; do
@@ -106,7 +113,7 @@ for target in "${chosen[@]}"; do
   echo "== $target: $seconds s"
   if "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout="$(timeout_of "$target")" \
       -rss_limit_mb="$(memory_mb_of "$target")" -malloc_limit_mb="$(memory_mb_of "$target")" \
-      -max_len="$(max_len_of "$target")" \
+      -max_len="$(max_len_of "$target")" "${runs_limit[@]}" \
       -dict="$(dictionary_of "$target")" -artifact_prefix="$findings/" \
       -print_final_stats=1 >"$log" 2>&1; then
     result="tiszta"
