@@ -1,0 +1,284 @@
+#!/usr/bin/python3
+"""velora4-gis end to end on small generated sites, read back with GDAL.
+
+    gis_map_test.py VELORA4 VELORA4_GIS
+
+For each site of the table: the engine computes the grid, velora4-gis
+writes the map, and the files are checked against the grid and the .dat:
+CRS, geotransform and size; every level; nodata exactly at the covered
+receptors; valid band polygons that tile the receptors with a level without
+overlap, each receptor inside the band of its level; the site's layers; the
+style QGIS opens the bands with. Then the refusals: missing, short and
+foreign results leave no file and keep the files of an earlier run.
+
+Debian's python3-gdal loads only with /usr/bin/python3.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from osgeo import gdal, ogr, osr
+
+gdal.UseExceptions()
+ogr.UseExceptions()
+
+VELORA4, VELORA4_GIS = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, file=sys.stderr)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    return condition
+
+
+def write_input(folder, name, lines):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as file:
+        file.write("\r\n".join(lines).encode("cp1250") + b"\r\n")
+    return path
+
+
+def run(program, *arguments, cwd):
+    done = subprocess.run([program, *arguments], cwd=cwd, capture_output=True)
+    return done.returncode, (done.stdout + done.stderr).decode("cp1250")
+
+
+# The site around its centre (x0, y0): a point source, a road, a building
+# on a plateau, a low shed on it that the receptors stand above, a wall.
+def site_lines(x0, y0, extra=()):
+    def p(dx, dy):
+        return f"{x0 + dx:.1f} {y0 + dy:.1f}".replace(".", ",")
+    return [
+        "ZPRN gis-teszt",
+        f"ZPOF P1 {p(0, 0)} 2 95",
+        f"ZVOF L1 {p(-60, -25)} {p(60, -25)} 0,5 78 0",
+        f"ZEPT E1 10 4 {p(-30, 5)} {p(-12, 5)} {p(-12, 22)} {p(-30, 22)}",
+        f"ZEPT SZIN 1 4 {p(20, 5)} {p(32, 5)} {p(32, 14)} {p(20, 14)}",
+        f"ZMBF mBf1 2 4 {p(10, 0)} {p(40, 0)} {p(40, 20)} {p(10, 20)}",
+        f"ZFAL F1 {p(-20, -12)} {p(10, -12)} 3 1",
+        *extra,
+        f"ZREC 100 50 5 5 4 {p(0, 0)}",
+    ]
+
+
+SITES = [
+    # name, centre, extra lines, national grid, coordinate factor
+    ("eov", (545200.0, 262200.0), [], True, 1.0),
+    ("helyi", (0.0, 0.0), [], False, 1.0),
+    ("ezred", (545200.0, 262200.0), ["ZKRV 0,001"], False, 0.001),
+]
+
+
+def read_dat(path):
+    """Rows of (x, y, level) in file order."""
+    rows = []
+    with open(path, "rb") as file:
+        for line in file.read().decode("ascii").split("\r\n"):
+            if line:
+                x, y, level = line.split("\t")
+                rows.append((float(x), float(y), float(level)))
+    return rows
+
+
+def check_geotiff(name, tif, dat, national, factor):
+    columns, rows_count, dx, dy = 21, 11, 5.0 * factor, 5.0 * factor
+    dataset = gdal.Open(tif)
+    check((dataset.RasterXSize, dataset.RasterYSize) == (columns, rows_count),
+          f"{name}: size {dataset.RasterXSize}x{dataset.RasterYSize}")
+    reference = dataset.GetSpatialRef()
+    if national:
+        check(reference.GetAuthorityCode(None) == "23700", f"{name}: not EPSG:23700")
+    else:
+        check(reference.IsLocal() == 1, f"{name}: not a local CRS")
+        check(abs(reference.GetLinearUnits() - 1.0 / factor) < 1e-9,
+              f"{name}: unit {reference.GetLinearUnits()} m")
+    x_west, y_top = dat[0][0], dat[0][1]
+    expected = (x_west - dx / 2, dx, 0.0, y_top + dy / 2, 0.0, -dy)
+    transform = dataset.GetGeoTransform()
+    check(all(abs(a - b) < 0.006 for a, b in zip(transform, expected)),
+          f"{name}: geotransform {transform}, expected {expected}")
+    band = dataset.GetRasterBand(1)
+    check(band.DataType == gdal.GDT_Float32, f"{name}: not Float32")
+    check(band.GetOverviewCount() >= 1, f"{name}: no overviews")
+    check(dataset.GetMetadata("IMAGE_STRUCTURE").get("COMPRESSION") == "DEFLATE",
+          f"{name}: not compressed")
+    nodata = band.GetNoDataValue()
+    values = band.ReadRaster(buf_type=gdal.GDT_Float32)
+    import struct
+    levels = struct.unpack(f"{columns * rows_count}f", values)
+    covered = 0
+    for i, (x, y, level) in enumerate(dat):
+        pixel = levels[i]
+        # The engine writes 0 only where an obstacle covers the receptor:
+        # every receptor of these sites hears well above 0 dB.
+        if level == 0.0:
+            covered += 1
+            check(pixel == nodata, f"{name}: covered receptor {i} has {pixel}")
+        else:
+            check(abs(pixel - level) < 1e-3, f"{name}: receptor {i} has {pixel}, the .dat {level}")
+    check(0 < covered < len(dat), f"{name}: {covered} covered receptors")
+    return levels, nodata, transform
+
+
+def check_bands(name, gpkg, levels, nodata, transform):
+    package = ogr.Open(gpkg)
+    layer = package.GetLayerByName("zajsavok")
+    if not check(layer is not None, f"{name}: no band layer"):
+        return
+    pixel_area = transform[1] * -transform[5]
+    with_level = sum(1 for level in levels if level != nodata)
+    total = 0.0
+    union = None
+    bands = []
+    for feature in layer:
+        geometry = feature.GetGeometryRef().Clone()
+        check(geometry.IsValid(), f"{name}: band {feature['felirat']} is not valid")
+        total += geometry.GetArea()
+        union = geometry if union is None else union.Union(geometry)
+        bands.append((feature["also_db"], feature["felso_db"], geometry))
+    check(abs(total - with_level * pixel_area) < pixel_area,
+          f"{name}: bands cover {total}, the receptors with a level {with_level * pixel_area}")
+    check(abs(union.GetArea() - total) < 1e-6 * pixel_area,
+          f"{name}: bands overlap ({union.GetArea()} against {total})")
+    # Each receptor lies in the band of its own level.
+    for i, level in enumerate(levels):
+        if level == nodata:
+            continue
+        row, column = divmod(i, 21)
+        point = ogr.Geometry(ogr.wkbPoint)
+        point.AddPoint_2D(transform[0] + (column + 0.5) * transform[1],
+                          transform[3] + (row + 0.5) * transform[5])
+        holders = [(lower, upper) for lower, upper, geometry in bands if geometry.Contains(point)]
+        if check(len(holders) == 1, f"{name}: receptor {i} lies in {len(holders)} bands"):
+            lower, upper = holders[0]
+            check(lower <= level and (upper is None or level < upper),
+                  f"{name}: receptor {i} at {level} dB lies in the band {lower}-{upper}")
+    for layer_name, kind in (("epuletek", ogr.wkbMultiPolygon), ("falak", ogr.wkbLineString)):
+        site_layer = package.GetLayerByName(layer_name)
+        if check(site_layer is not None, f"{name}: no layer {layer_name}"):
+            check(site_layer.GetGeomType() == kind, f"{name}: {layer_name} has the wrong type")
+    buildings = {f["azonosito"] for f in package.GetLayerByName("epuletek")}
+    check(buildings == {"E1", "SZIN"}, f"{name}: buildings {buildings}")
+    sources = {f["azonosito"]: f["fajta"] for f in package.GetLayerByName("forrasok")}
+    check(sources == {"P1": "pontforrás", "L1": "vonalforrás"}, f"{name}: sources {sources}")
+    styles = package.ExecuteSQL(
+        "SELECT f_table_name, f_geometry_column, useAsDefault, styleQML, styleSLD FROM layer_styles")
+    rows = [(f["f_table_name"], f["f_geometry_column"], f["useAsDefault"], f["styleQML"], f["styleSLD"])
+            for f in styles]
+    package.ReleaseResultSet(styles)
+    if check(len(rows) == 1, f"{name}: {len(rows)} styles"):
+        table, column, default, qml, sld = rows[0]
+        check((table, column, default) == ("zajsavok", "geom", 1), f"{name}: style row {rows[0][:3]}")
+        check('type="categorizedSymbol" attr="also_db"' in qml, f"{name}: no categorised renderer")
+        check('value="55"' in qml and "v=\"244,123,32,255\"" in qml, f"{name}: 55 dB is not orange")
+        check("<StyledLayerDescriptor" in sld, f"{name}: no SLD")
+
+
+def check_site(scratch, name, centre, extra, national, factor):
+    folder = os.path.join(scratch, name)
+    os.makedirs(folder)
+    write_input(folder, "telep.inp", site_lines(*centre, extra))
+    code, output = run(VELORA4, "telep.inp", "rech", cwd=folder)
+    if not check(code == 0, f"{name}: the engine failed: {output}"):
+        return
+    code, output = run(VELORA4_GIS, "telep.inp", cwd=folder)
+    if not check(code == 0, f"{name}: velora4-gis failed: {output}"):
+        return
+    check(("FIGYELEM" in output) != national, f"{name}: CRS warning wrong: {output}")
+    dat = read_dat(os.path.join(folder, "telep.dat"))
+    levels, nodata, transform = check_geotiff(name, os.path.join(folder, "telep.tif"), dat, national, factor)
+    check_bands(name, os.path.join(folder, "telep-zajsavok.gpkg"), levels, nodata, transform)
+
+
+def folder_files(folder):
+    return sorted(os.listdir(folder))
+
+
+def check_refusals(scratch):
+    folder = os.path.join(scratch, "hibas")
+    os.makedirs(folder)
+    write_input(folder, "telep.inp", site_lines(545200.0, 262200.0))
+
+    code, output = run(VELORA4_GIS, "telep.inp", cwd=folder)
+    check(code == 2 and "Nincs meg a(z) 'telep.dat'" in output, f"no results: {code} {output}")
+    check(folder_files(folder) == ["telep.inp"], f"no results: files {folder_files(folder)}")
+
+    check(run(VELORA4, "telep.inp", "rech", cwd=folder)[0] == 0, "the engine failed")
+    check(run(VELORA4_GIS, "telep.inp", cwd=folder)[0] == 0, "the first map failed")
+    earlier = {n: open(os.path.join(folder, n), "rb").read()
+               for n in ("telep.tif", "telep-zajsavok.gpkg")}
+    dat = open(os.path.join(folder, "telep.dat"), "rb").read()
+    mxc = open(os.path.join(folder, "telep.mxc"), "rb").read()
+
+    def refused(what, expected_text, dat_bytes=dat, mxc_bytes=mxc, words=(), expected_code=2):
+        with open(os.path.join(folder, "telep.dat"), "wb") as file:
+            file.write(dat_bytes)
+        with open(os.path.join(folder, "telep.mxc"), "wb") as file:
+            file.write(mxc_bytes)
+        code, output = run(VELORA4_GIS, "telep.inp", *words, cwd=folder)
+        check(code == expected_code, f"{what}: exit code {code}: {output}")
+        check(expected_text in output, f"{what}: message {output!r}")
+        for file_name, content in earlier.items():
+            check(open(os.path.join(folder, file_name), "rb").read() == content,
+                  f"{what}: {file_name} of the earlier run changed")
+        check(folder_files(folder) == ["telep-zajsavok.gpkg", "telep.dat", "telep.inp", "telep.mxc",
+                                       "telep.tif"], f"{what}: files {folder_files(folder)}")
+
+    refused("a short .dat", "csonka", dat_bytes=dat[: len(dat) // 2])
+    refused("an empty .dat", "csonka", dat_bytes=b"")
+    refused("a .dat of another grid", "nem ennek a hálónak",
+            dat_bytes=dat.replace(b"545150.00", b"545151.00", 1))
+    refused("a .mxc of another grid", "határai", mxc_bytes=mxc.replace(b"\r\n", b"\r\n1", 1))
+    refused("bands given wrong", "--savok", words=("--savok", "90:30:5"), expected_code=1)
+    refused("bands with a zero step", "--savok", words=("--savok", "30:90:0"), expected_code=1)
+
+    # A grid edited after the run: another spacing, another size.
+    lines = site_lines(545200.0, 262200.0)
+    lines[-1] = lines[-1].replace("100 50 5 5", "100 50 10 10")
+    write_input(folder, "telep.inp", lines)
+    refused("results of another grid size", "nem ennek a hálónak")
+
+
+def check_band_options(scratch):
+    folder = os.path.join(scratch, "savok")
+    os.makedirs(folder)
+    write_input(folder, "telep.inp", site_lines(545200.0, 262200.0))
+    run(VELORA4, "telep.inp", "rech", cwd=folder)
+    code, output = run(VELORA4_GIS, "telep.inp", "--savok", "47,5:72,5:2,5", "--szinskala", cwd=folder)
+    if not check(code == 0, f"--savok 47,5:72,5:2,5: {output}"):
+        return
+    package = ogr.Open(os.path.join(folder, "telep-zajsavok.gpkg"))
+    labels = [f["felirat"] for f in package.GetLayerByName("zajsavok")]
+    package = None
+    check(all(label.startswith(("< 47,5", "47,5", "5", "6", "7", "≥ 72,5")) for label in labels),
+          f"labels {labels}")
+    table = open(os.path.join(folder, "telep-szinskala.txt"), "rb").read().decode("ascii")
+    check(table.startswith("nv 0 0 0 0\r\n") and "47.5000 " in table, "colour table")
+
+
+def main():
+    scratch = tempfile.mkdtemp()
+    try:
+        for site in SITES:
+            check_site(scratch, *site)
+        check_refusals(scratch)
+        check_band_options(scratch)
+    finally:
+        shutil.rmtree(scratch)
+    if failures:
+        print(f"{len(failures)} failures", file=sys.stderr)
+        return 1
+    print("velora4-gis: every check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
