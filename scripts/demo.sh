@@ -56,6 +56,29 @@ echo "== zajtérkép"
 "$root/scripts/noise-map.sh" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
+# The same map for GIS: the GeoTIFF of levels and the GeoPackage of bands
+# in the contour levels above; then the GeoTIFF painted in the bands'
+# colours by GDAL beside the gnuplot map, to compare the two.
+show_step "$build/gis/velora4-gis" "$input" --savok "$first:$last:$step" --szinskala
+gdaldem color-relief -q -alpha -of PNG --config GDAL_PAM_ENABLED NO \
+  "$stem.tif" "$stem-szinskala.txt" "$stem-gis.png"
+source "$root/scripts/gnuplot-script.sh"
+gnuplot <<GP
+set terminal pngcairo size 1800,680 font "DejaVu Sans,11"
+set output $(gp_single_quoted "$stem-gis-osszevetes.png")
+set multiplot layout 1,2
+unset border
+unset tics
+unset key
+set size ratio -1
+set title "A GeoTIFF (gdaldem color-relief, EU színek)"
+plot $(gp_single_quoted "$stem-gis.png") binary filetype=png with rgbalpha
+set title "A gnuplot zajtérkép"
+plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
+unset multiplot
+GP
+echo "$stem-gis-osszevetes.png"
+
 # The workbench's pages with the example loaded, drawn without a display;
 # then its own grid run and contouring. It finds the engine and the
 # converter of this build along PATH, the noise map renderer beside itself.
@@ -70,7 +93,8 @@ PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
 
 echo
 echo "Az eredmények helye: $out"
-for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png; do
+for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif -zajsavok.gpkg \
+  -szinskala.txt -gis.png -gis-osszevetes.png; do
   ls -l "$stem$suffix"
 done
 ls -l "$out"/workbench-*.png
