@@ -8,7 +8,8 @@
 # Everything lives in one folder, VELORA_SLURM_DIR (/tmp/velora4-slurm by
 # default): its own munge key and socket, configuration, state, spool and
 # logs, and ports of its own, so an installed Slurm or munge of the machine
-# is neither used nor touched. No systemd, no cgroups (proctrack/linuxproc).
+# is neither used nor touched. No systemd, no cgroups (proctrack/linuxproc),
+# no name service: the daemons talk over 127.0.0.1.
 # Needs root, as slurmd does. After "start", point the Slurm commands at it:
 #
 #   export SLURM_CONF=/tmp/velora4-slurm/slurm.conf
@@ -78,7 +79,7 @@ start() {
   memory_mb=$(awk '/^MemTotal:/ { print int($2 / 1024 / 2) }' /proc/meminfo)
   cat >"$conf" <<CONF
 ClusterName=velora4
-SlurmctldHost=$node
+SlurmctldHost=$node(127.0.0.1)
 SlurmctldPort=16817
 SlurmdPort=16818
 SlurmUser=root
@@ -104,7 +105,7 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 ReturnToService=2
 MinJobAge=600
-NodeName=$node CPUs=$cpus RealMemory=$memory_mb State=UNKNOWN
+NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=$memory_mb State=UNKNOWN
 PartitionName=velora Nodes=$node Default=YES MaxTime=INFINITE State=UP
 CONF
   : >"$dir/plugstack.conf"
