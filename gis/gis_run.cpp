@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "common/file_names.hpp"
 #include "common/text_encoding.hpp"
@@ -73,15 +75,14 @@ void write_band_package(const std::string& path, const GisSite& site, const MapR
     close_or_fail(std::move(package), std::string(std::string_view("A GeoPackage nem írható"_w)));
 }
 
-void write_colour_table(const std::string& path, const BandLevels& levels) {
-    OutputFile file(path, "");
+// Written whole into the temporary file; committed by the caller.
+void write_text_file(const OutputFile& file, const std::string& content) {
     std::ofstream text(file.temporary_path(), std::ios::binary | std::ios::trunc);
-    text << gdaldem_colour_table(noise_bands(levels));
+    text << content;
     text.close();
     if (text.fail()) {
-        throw VLError(cat({"A(z) '", shown_name(path), "' színskála nem írható."_w}));
+        throw VLError(cat({"A(z) '", shown_name(file.final_path()), "' fájl nem írható."_w}));
     }
-    file.commit();
 }
 
 }  // namespace
@@ -96,6 +97,8 @@ std::string colour_table_path(const std::string& input_path) {
     return path_with_ext(input_path, "-szinskala.txt");
 }
 
+std::string raster_style_path(const std::string& input_path) { return path_with_ext(input_path, ".qml"); }
+
 void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {
     const std::vector<double> levels_db = read_grid_levels(site);
     warn_if_results_older(site, out);
@@ -109,25 +112,29 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     }
     end_line(out);
     const OGRSpatialReference reference = spatial_reference(crs);
-    for (const std::string& path : {geotiff_path(site.input_path), band_package_path(site.input_path),
+    for (const std::string& path : {geotiff_path(site.input_path), raster_style_path(site.input_path),
+                                    band_package_path(site.input_path),
                                     colour_table_path(site.input_path)}) {
         refuse_input_name(site, path);
     }
 
-    // Both files are complete before either takes its name.
+    // Every file is complete before any takes its name.
+    const std::vector<NoiseBand> bands = noise_bands(options.levels);
     OutputFile geotiff(geotiff_path(site.input_path), ".tif");
+    OutputFile raster_style(raster_style_path(site.input_path), ".qml");
     OutputFile package(band_package_path(site.input_path), ".gpkg");
+    std::optional<OutputFile> colour_table;
+    if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path), ".txt");
     write_geotiff(geotiff.temporary_path(), raster, reference);
+    write_text_file(raster_style, raster_style_qml(bands));
     write_band_package(package.temporary_path(), site, raster, options.levels, reference);
-    geotiff.commit();
-    out << shown_name(geotiff.final_path());
-    end_line(out);
-    package.commit();
-    out << shown_name(package.final_path());
-    end_line(out);
-    if (options.colour_table) {
-        write_colour_table(colour_table_path(site.input_path), options.levels);
-        out << shown_name(colour_table_path(site.input_path));
+    if (colour_table) write_text_file(*colour_table, gdaldem_colour_table(bands));
+
+    std::vector<OutputFile*> written = {&geotiff, &raster_style, &package};
+    if (colour_table) written.push_back(&*colour_table);
+    for (OutputFile* file : written) {
+        file->commit();
+        out << shown_name(file->final_path());
         end_line(out);
     }
 }

@@ -1,6 +1,6 @@
 // The whole job of velora4-gis: read the site and its grid results, and
-// write SITE.tif and SITE-zajsavok.gpkg (and, when asked, the colour table
-// for gdaldem) beside the input. Every file is written under a temporary
+// write SITE.tif with its QGIS style SITE.qml and SITE-zajsavok.gpkg (and,
+// when asked, the colour table for gdaldem) beside the input. Every file is written under a temporary
 // name and renamed only when complete, so a failed run leaves none of them
 // half written and keeps those of an earlier run. Throws VLError with the
 // reason; ProcessExit{1} when the input has no grid or no source.
@@ -23,6 +23,7 @@ struct GisOptions {
 std::string geotiff_path(const std::string& input_path);
 std::string band_package_path(const std::string& input_path);
 std::string colour_table_path(const std::string& input_path);
+std::string raster_style_path(const std::string& input_path);
 
 // Reading the input is its own step: its errors are the engine's.
 struct GisSite;

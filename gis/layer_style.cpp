@@ -85,6 +85,35 @@ std::string band_style_qml(const std::vector<NoiseBand>& bands) {
            "</qgis>\n";
 }
 
+std::string raster_style_qml(const std::vector<NoiseBand>& bands) {
+    // A discrete ramp gives a pixel the colour of the first entry at or
+    // above its level, so each entry sits just below its band's upper
+    // level: half the 0.001 dB the ".dat" resolves, and a level on the
+    // edge takes the upper band as in the GeoPackage.
+    constexpr double half_resolution_db = 0.0005;
+    std::string items;
+    for (const NoiseBand& band : bands) {
+        const std::string value =
+            band.upper_db ? level_value(*band.upper_db - half_resolution_db) : std::string("inf");
+        items += "          <item alpha=\"255\" value=\"" + value + "\" label=\"" +
+                 xml_text(band.label) + "\" color=\"" + colour_hex(noise_colour(band.lower_db)) +
+                 "\"/>\n";
+    }
+    return "<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n"
+           "<qgis version=\"3.22.0\" styleCategories=\"Symbology\">\n"
+           "  <pipe>\n"
+           "    <rasterrenderer type=\"singlebandpseudocolor\" band=\"1\" opacity=\"1\" "
+           "alphaBand=\"-1\" classificationMin=\"0\" classificationMax=\"200\">\n"
+           "      <rastershader>\n"
+           "        <colorrampshader colorRampType=\"DISCRETE\" classificationMode=\"1\" clip=\"0\">\n" +
+           items +
+           "        </colorrampshader>\n"
+           "      </rastershader>\n"
+           "    </rasterrenderer>\n"
+           "  </pipe>\n"
+           "</qgis>\n";
+}
+
 std::string band_style_sld(const std::vector<NoiseBand>& bands) {
     std::string rules;
     for (const NoiseBand& band : bands) {

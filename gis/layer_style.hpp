@@ -18,6 +18,9 @@ namespace velora {
 inline constexpr const char* style_table_name = "layer_styles";
 
 std::string band_style_qml(const std::vector<NoiseBand>& bands);
+// The GeoTIFF's look in the same colours, for SITE.qml beside SITE.tif: QGIS
+// loads a style of the raster's name with it, and a GeoTIFF holds none.
+std::string raster_style_qml(const std::vector<NoiseBand>& bands);
 std::string band_style_sld(const std::vector<NoiseBand>& bands);
 
 void write_band_style(GDALDataset& package, const std::vector<NoiseBand>& bands);

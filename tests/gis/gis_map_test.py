@@ -196,6 +196,10 @@ def check_site(scratch, name, centre, extra, national, factor):
     dat = read_dat(os.path.join(folder, "telep.dat"))
     levels, nodata, transform = check_geotiff(name, os.path.join(folder, "telep.tif"), dat, national, factor)
     check_bands(name, os.path.join(folder, "telep-zajsavok.gpkg"), levels, nodata, transform)
+    # QGIS opens the GeoTIFF with the style of its name beside it.
+    qml = open(os.path.join(folder, "telep.qml"), encoding="utf-8").read()
+    check('type="singlebandpseudocolor"' in qml and 'value="59.9995"' in qml
+          and 'color="#f47b20"' in qml, f"{name}: the GeoTIFF's style")
 
 
 def folder_files(folder):
@@ -214,7 +218,7 @@ def check_refusals(scratch):
     check(run(VELORA4, "telep.inp", "rech", cwd=folder)[0] == 0, "the engine failed")
     check(run(VELORA4_GIS, "telep.inp", cwd=folder)[0] == 0, "the first map failed")
     earlier = {n: open(os.path.join(folder, n), "rb").read()
-               for n in ("telep.tif", "telep-zajsavok.gpkg")}
+               for n in ("telep.tif", "telep.qml", "telep-zajsavok.gpkg")}
     dat = open(os.path.join(folder, "telep.dat"), "rb").read()
     mxc = open(os.path.join(folder, "telep.mxc"), "rb").read()
 
@@ -230,7 +234,7 @@ def check_refusals(scratch):
             check(open(os.path.join(folder, file_name), "rb").read() == content,
                   f"{what}: {file_name} of the earlier run changed")
         check(folder_files(folder) == ["telep-zajsavok.gpkg", "telep.dat", "telep.inp", "telep.mxc",
-                                       "telep.tif"], f"{what}: files {folder_files(folder)}")
+                                       "telep.qml", "telep.tif"], f"{what}: files {folder_files(folder)}")
 
     refused("a short .dat", "csonka", dat_bytes=dat[: len(dat) // 2])
     refused("an empty .dat", "csonka", dat_bytes=b"")
