@@ -40,9 +40,11 @@ GdalSession::GdalSession() {
     GDALAllRegister();
 }
 
+// The handler goes first: destroying the driver manager also clears the
+// thread's error context, which holds the handler's entry.
 GdalSession::~GdalSession() {
-    GDALDestroyDriverManager();
     CPLPopErrorHandler();
+    GDALDestroyDriverManager();
 }
 
 void gdal_failure(std::string_view what) {

@@ -169,6 +169,7 @@ def check_bands(name, gpkg, levels, nodata, transform):
     check(buildings == {"E1", "SZIN"}, f"{name}: buildings {buildings}")
     sources = {f["azonosito"]: f["fajta"] for f in package.GetLayerByName("forrasok")}
     check(sources == {"P1": "pontforrás", "L1": "vonalforrás"}, f"{name}: sources {sources}")
+    check(layer.GetGeometryColumn() == "geom", f"{name}: geometry column {layer.GetGeometryColumn()}")
     styles = package.ExecuteSQL(
         "SELECT f_table_name, f_geometry_column, useAsDefault, styleQML, styleSLD FROM layer_styles")
     rows = [(f["f_table_name"], f["f_geometry_column"], f["useAsDefault"], f["styleQML"], f["styleSLD"])
@@ -225,22 +226,30 @@ def check_refusals(scratch):
     def refused(what, expected_text, dat_bytes=dat, mxc_bytes=mxc, words=(), expected_code=2):
         with open(os.path.join(folder, "telep.dat"), "wb") as file:
             file.write(dat_bytes)
-        with open(os.path.join(folder, "telep.mxc"), "wb") as file:
-            file.write(mxc_bytes)
+        mxc_path = os.path.join(folder, "telep.mxc")
+        if mxc_bytes is None:
+            os.remove(mxc_path)
+        else:
+            with open(mxc_path, "wb") as file:
+                file.write(mxc_bytes)
         code, output = run(VELORA4_GIS, "telep.inp", *words, cwd=folder)
         check(code == expected_code, f"{what}: exit code {code}: {output}")
         check(expected_text in output, f"{what}: message {output!r}")
         for file_name, content in earlier.items():
             check(open(os.path.join(folder, file_name), "rb").read() == content,
                   f"{what}: {file_name} of the earlier run changed")
-        check(folder_files(folder) == ["telep-zajsavok.gpkg", "telep.dat", "telep.inp", "telep.mxc",
-                                       "telep.qml", "telep.tif"], f"{what}: files {folder_files(folder)}")
+        expected_files = ["telep-zajsavok.gpkg", "telep.dat", "telep.inp", "telep.mxc", "telep.qml",
+                          "telep.tif"]
+        if mxc_bytes is None:
+            expected_files.remove("telep.mxc")
+        check(folder_files(folder) == expected_files, f"{what}: files {folder_files(folder)}")
 
     refused("a short .dat", "csonka", dat_bytes=dat[: len(dat) // 2])
     refused("an empty .dat", "csonka", dat_bytes=b"")
     refused("a .dat of another grid", "nem ennek a hálónak",
             dat_bytes=dat.replace(b"545150.00", b"545151.00", 1))
     refused("a .mxc of another grid", "határai", mxc_bytes=mxc.replace(b"\r\n", b"\r\n1", 1))
+    refused("no .mxc", "Nincs meg a(z) 'telep.mxc'", mxc_bytes=None)
     refused("bands given wrong", "--savok", words=("--savok", "90:30:5"), expected_code=1)
     refused("bands with a zero step", "--savok", words=("--savok", "30:90:0"), expected_code=1)
 
