@@ -16,11 +16,14 @@ using namespace literals;
 
 namespace {
 
-std::string failure_text() { return std::string(std::string_view("A zajsávok rétege nem írható"_w)); }
+std::string failure_text() {
+    return std::string(std::string_view("A zajsávok rétege nem írható"_w));
+}
 
 // A band of pixels in memory with the map's transform.
 DatasetPtr memory_raster(const MapRaster& raster, GDALDataType type, void* pixels) {
-    DatasetPtr dataset = create_dataset_or_fail("MEM", "", raster.columns, raster.rows, 1, type, nullptr);
+    DatasetPtr dataset =
+        create_dataset_or_fail("MEM", "", raster.columns, raster.rows, 1, type, nullptr);
     dataset->SetGeoTransform(const_cast<double*>(raster.geotransform.data()));
     if (dataset->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, raster.columns, raster.rows, pixels,
                                             raster.columns, raster.rows, type, 0, 0,
@@ -38,7 +41,9 @@ std::vector<std::unique_ptr<OGRMultiPolygon>> trace_bands(const MapRaster& raste
     std::vector<std::uint8_t> has_level(raster.pixel_count());
     for (std::size_t i = 0; i < raster.pixel_count(); ++i) {
         has_level[i] = raster.covered[i] ? 0 : 1;
-        classes[i] = raster.covered[i] ? 0 : static_cast<std::int32_t>(band_index(levels, raster.levels_db[i]));
+        classes[i] = raster.covered[i]
+                         ? 0
+                         : static_cast<std::int32_t>(band_index(levels, raster.levels_db[i]));
     }
     DatasetPtr class_raster = memory_raster(raster, GDT_Int32, classes.data());
     DatasetPtr mask_raster = memory_raster(raster, GDT_Byte, has_level.data());
@@ -61,7 +66,8 @@ std::vector<std::unique_ptr<OGRMultiPolygon>> trace_bands(const MapRaster& raste
     for (auto& region : *regions) {
         const int band = region->GetFieldAsInteger(0);
         OGRGeometry* geometry = region->GetGeometryRef();
-        if (band < 0 || static_cast<std::size_t>(band) >= band_count || geometry == nullptr) continue;
+        if (band < 0 || static_cast<std::size_t>(band) >= band_count || geometry == nullptr)
+            continue;
         if (!bands[band]) bands[band] = std::make_unique<OGRMultiPolygon>();
         bands[band]->addGeometry(geometry);
     }
@@ -82,12 +88,16 @@ std::unique_ptr<OGRGeometry> valid_geometry(std::unique_ptr<OGRMultiPolygon> ban
 void write_band_layer(GDALDataset& package, const MapRaster& raster, const BandLevels& levels,
                       const OGRSpatialReference& reference) {
     const std::vector<NoiseBand> bands = noise_bands(levels);
-    std::vector<std::unique_ptr<OGRMultiPolygon>> traced = trace_bands(raster, levels, bands.size());
+    std::vector<std::unique_ptr<OGRMultiPolygon>> traced =
+        trace_bands(raster, levels, bands.size());
 
     CPLStringList options;
     options.SetNameValue("IDENTIFIER", "Zajsávok");
-    options.SetNameValue("DESCRIPTION", "A-hangnyomásszint sávjai [dB], alsó határ a sávban, felső nem");
-    OGRLayer* layer = package.CreateLayer(band_layer_name, const_cast<OGRSpatialReference*>(&reference), wkbMultiPolygon, options.List());
+    options.SetNameValue("DESCRIPTION",
+                         "A-hangnyomásszint sávjai [dB], alsó határ a sávban, felső nem");
+    OGRLayer* layer =
+        package.CreateLayer(band_layer_name, const_cast<OGRSpatialReference*>(&reference),
+                            wkbMultiPolygon, options.List());
     OGRFieldDefn lower(lower_level_field, OFTReal);
     OGRFieldDefn upper(upper_level_field, OFTReal);
     OGRFieldDefn label(label_field, OFTString);

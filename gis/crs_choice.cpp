@@ -46,12 +46,14 @@ CrsChoice choose_crs(const ReceptorGrid& grid, double coord_factor) {
     }
     choice.unit_m = 1.0 / coord_factor;
     if (coord_factor != 1.0) {
-        choice.warning = cat({"FIGYELEM: a ZKRV váltószám miatt a koordináták nem EOV méterek; a "
-                              "térkép helyi koordináta-rendszerű, egysége "_w,
-                              format_bound(choice.unit_m), " m. A GIS-ben kézzel kell a helyére tenni."_w});
+        choice.warning =
+            cat({"FIGYELEM: a ZKRV váltószám miatt a koordináták nem EOV méterek; a "
+                 "térkép helyi koordináta-rendszerű, egysége "_w,
+                 format_bound(choice.unit_m), " m. A GIS-ben kézzel kell a helyére tenni."_w});
     } else {
-        choice.warning = "FIGYELEM: a receptorháló koordinátái nem EOV koordináták; a térkép helyi "
-                         "(mérnöki) koordináta-rendszerű, méterben. A GIS-ben kézzel kell a helyére tenni."_w;
+        choice.warning =
+            "FIGYELEM: a receptorháló koordinátái nem EOV koordináták; a térkép helyi "
+            "(mérnöki) koordináta-rendszerű, méterben. A GIS-ben kézzel kell a helyére tenni."_w;
     }
     return choice;
 }

@@ -3,9 +3,9 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 #include "common/file_names.hpp"
 #include "common/text_encoding.hpp"
@@ -72,7 +72,9 @@ void close_or_fail(DatasetPtr dataset, std::string_view what) {
     if (CPLGetLastErrorType() >= CE_Failure) gdal_failure(what);
 }
 
-std::string utf8(std::string_view windows1250) { return windows1250_to_utf8(windows1250); }
+std::string utf8(std::string_view windows1250) {
+    return windows1250_to_utf8(windows1250);
+}
 
 OGRSpatialReference spatial_reference(const CrsChoice& choice) {
     OGRSpatialReference reference;
@@ -109,8 +111,8 @@ OutputFile::OutputFile(std::string final_path, std::string_view extension)
     // A name nobody uses yet: whatever is there may belong to someone else.
     std::error_code error;
     for (int attempt = 0;; ++attempt) {
-        temporary_path_ = cat({stem, ".", std::to_string(getpid()), "-", std::to_string(attempt),
-                               ".tmp", extension});
+        temporary_path_ = cat(
+            {stem, ".", std::to_string(getpid()), "-", std::to_string(attempt), ".tmp", extension});
         if (!fs::exists(fs::symlink_status(temporary_path_, error))) break;
     }
 }

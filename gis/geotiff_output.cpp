@@ -20,7 +20,8 @@ constexpr int smallest_overview_side = 16;
 std::vector<int> overview_factors(const MapRaster& raster) {
     const int longer = raster.columns > raster.rows ? raster.columns : raster.rows;
     std::vector<int> factors = {2};
-    while (longer / (factors.back() * 2) >= smallest_overview_side) factors.push_back(factors.back() * 2);
+    while (longer / (factors.back() * 2) >= smallest_overview_side)
+        factors.push_back(factors.back() * 2);
     return factors;
 }
 

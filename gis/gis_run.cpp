@@ -35,7 +35,8 @@ std::string shown_name(const std::string& path) {
 // Results older than the input may belong to what the input was before.
 void warn_if_results_older(const GisSite& site, std::ostream& out) {
     std::error_code error;
-    const fs::file_time_type results = fs::last_write_time(path_with_ext(site.input_path, ".dat"), error);
+    const fs::file_time_type results =
+        fs::last_write_time(path_with_ext(site.input_path, ".dat"), error);
     if (error) return;
     for (const std::string& input : site.model.input_files) {
         const fs::file_time_type changed = fs::last_write_time(input, error);
@@ -87,7 +88,9 @@ void write_text_file(const OutputFile& file, const std::string& content) {
 
 }  // namespace
 
-std::string geotiff_path(const std::string& input_path) { return path_with_ext(input_path, ".tif"); }
+std::string geotiff_path(const std::string& input_path) {
+    return path_with_ext(input_path, ".tif");
+}
 
 std::string band_package_path(const std::string& input_path) {
     return path_with_ext(input_path, "-zajsavok.gpkg");
@@ -97,7 +100,9 @@ std::string colour_table_path(const std::string& input_path) {
     return path_with_ext(input_path, "-szinskala.txt");
 }
 
-std::string raster_style_path(const std::string& input_path) { return path_with_ext(input_path, ".qml"); }
+std::string raster_style_path(const std::string& input_path) {
+    return path_with_ext(input_path, ".qml");
+}
 
 void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {
     const std::vector<double> levels_db = read_grid_levels(site);
@@ -112,9 +117,9 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     }
     end_line(out);
     const OGRSpatialReference reference = spatial_reference(crs);
-    for (const std::string& path : {geotiff_path(site.input_path), raster_style_path(site.input_path),
-                                    band_package_path(site.input_path),
-                                    colour_table_path(site.input_path)}) {
+    for (const std::string& path :
+         {geotiff_path(site.input_path), raster_style_path(site.input_path),
+          band_package_path(site.input_path), colour_table_path(site.input_path)}) {
         refuse_input_name(site, path);
     }
 

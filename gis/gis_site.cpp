@@ -40,8 +40,8 @@ GisSite read_gis_site(const std::string& input_path, std::ostream& out) {
     // A grid the engine could not hold in memory has no results to map.
     const std::uint64_t receptors = model.grid.columns * model.grid.rows;
     if (receptors > max_receptors_in_memory(false)) {
-        throw VLError(cat({"A receptorháló túl nagy a térképhez: "_w, std::to_string(receptors),
-                           " pont."_w}));
+        throw VLError(cat(
+            {"A receptorháló túl nagy a térképhez: "_w, std::to_string(receptors), " pont."_w}));
     }
     site.covered = covered_receptors(model);
     return site;

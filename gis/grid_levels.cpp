@@ -42,7 +42,8 @@ std::string read_result_file(const std::string& path) {
 double level_of_checked_line(std::string_view line) {
     const std::size_t level_at = line.find('\t', line.find('\t') + 1) + 1;
     double level = 0.0;
-    std::from_chars(line.data() + level_at, line.data() + line.size(), level, std::chars_format::fixed);
+    std::from_chars(line.data() + level_at, line.data() + line.size(), level,
+                    std::chars_format::fixed);
     return level;
 }
 
@@ -57,8 +58,9 @@ void check_extents(const GisSite& site, const std::string& path) {
     if (lines.size() != expected_lines.size()) refuse(path, "nem öt sorból áll"_w);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i] != expected_lines[i]) {
-            refuse(path, "a háló határai nem ennek a bemenetnek a hálóját adják: más háló vagy azóta "
-                         "módosított bemenet eredménye"_w);
+            refuse(path,
+                   "a háló határai nem ennek a bemenetnek a hálóját adják: más háló vagy azóta "
+                   "módosított bemenet eredménye"_w);
         }
     }
 }

@@ -105,7 +105,8 @@ std::string raster_style_qml(const std::vector<NoiseBand>& bands) {
            "    <rasterrenderer type=\"singlebandpseudocolor\" band=\"1\" opacity=\"1\" "
            "alphaBand=\"-1\" classificationMin=\"0\" classificationMax=\"200\">\n"
            "      <rastershader>\n"
-           "        <colorrampshader colorRampType=\"DISCRETE\" classificationMode=\"1\" clip=\"0\">\n" +
+           "        <colorrampshader colorRampType=\"DISCRETE\" classificationMode=\"1\" "
+           "clip=\"0\">\n" +
            items +
            "        </colorrampshader>\n"
            "      </rastershader>\n"
@@ -117,7 +118,8 @@ std::string raster_style_qml(const std::vector<NoiseBand>& bands) {
 std::string band_style_sld(const std::vector<NoiseBand>& bands) {
     std::string rules;
     for (const NoiseBand& band : bands) {
-        rules += "<se:Rule><se:Name>" + xml_text(band.label) + "</se:Name>"
+        rules += "<se:Rule><se:Name>" + xml_text(band.label) +
+                 "</se:Name>"
                  "<ogc:Filter><ogc:PropertyIsEqualTo><ogc:PropertyName>" +
                  std::string(lower_level_field) + "</ogc:PropertyName><ogc:Literal>" +
                  level_value(band.lower_db) +
@@ -130,8 +132,7 @@ std::string band_style_sld(const std::vector<NoiseBand>& bands) {
            "<StyledLayerDescriptor version=\"1.1.0\" xmlns=\"http://www.opengis.net/sld\" "
            "xmlns:ogc=\"http://www.opengis.net/ogc\" xmlns:se=\"http://www.opengis.net/se\">"
            "<NamedLayer><se:Name>" +
-           std::string(band_layer_name) +
-           "</se:Name><UserStyle><se:Name>" + style_name +
+           std::string(band_layer_name) + "</se:Name><UserStyle><se:Name>" + style_name +
            "</se:Name><se:FeatureTypeStyle>" + rules +
            "</se:FeatureTypeStyle></UserStyle></NamedLayer></StyledLayerDescriptor>";
 }
@@ -146,12 +147,18 @@ void write_band_style(GDALDataset& package, const std::vector<NoiseBand>& bands)
     };
     // The columns and widths QGIS gives the table it makes itself.
     const Column columns[] = {
-        {"f_table_catalog", OFTString, 256}, {"f_table_schema", OFTString, 256},
-        {"f_table_name", OFTString, 256},    {"f_geometry_column", OFTString, 256},
-        {"styleName", OFTString, 30},        {"styleQML", OFTString, 0},
-        {"styleSLD", OFTString, 0},          {"useAsDefault", OFTInteger, 0},
-        {"description", OFTString, 0},       {"owner", OFTString, 30},
-        {"ui", OFTString, 30},               {"update_time", OFTDateTime, 0},
+        {"f_table_catalog", OFTString, 256},
+        {"f_table_schema", OFTString, 256},
+        {"f_table_name", OFTString, 256},
+        {"f_geometry_column", OFTString, 256},
+        {"styleName", OFTString, 30},
+        {"styleQML", OFTString, 0},
+        {"styleSLD", OFTString, 0},
+        {"useAsDefault", OFTInteger, 0},
+        {"description", OFTString, 0},
+        {"owner", OFTString, 30},
+        {"ui", OFTString, 30},
+        {"update_time", OFTDateTime, 0},
     };
     for (const Column& column : columns) {
         OGRFieldDefn field(column.name, column.type);
@@ -175,8 +182,8 @@ void write_band_style(GDALDataset& package, const std::vector<NoiseBand>& bands)
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    style.SetField(style.GetFieldIndex("update_time"), utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                   utc.tm_hour, utc.tm_min, static_cast<float>(utc.tm_sec), 100);
+    style.SetField(style.GetFieldIndex("update_time"), utc.tm_year + 1900, utc.tm_mon + 1,
+                   utc.tm_mday, utc.tm_hour, utc.tm_min, static_cast<float>(utc.tm_sec), 100);
     if (table->CreateFeature(&style) != OGRERR_NONE) gdal_failure(failure_text());
 }
 

@@ -29,8 +29,10 @@ using namespace velora::literals;
 
 int print_usage(const char* program) {
     std::cerr << "Használat:  "_w << program
-              << " bemeneti_fájlnév [--savok legkisebb:legnagyobb:lépésköz] [--szinskala]"_w << '\n';
-    std::cerr << "  alapértelmezés: --savok 30:90:5 (dB); a számokban tizedesvessző is lehet"_w << '\n';
+              << " bemeneti_fájlnév [--savok legkisebb:legnagyobb:lépésköz] [--szinskala]"_w
+              << '\n';
+    std::cerr << "  alapértelmezés: --savok 30:90:5 (dB); a számokban tizedesvessző is lehet"_w
+              << '\n';
     return 1;
 }
 
@@ -42,12 +44,14 @@ std::optional<velora::GisOptions> parse_arguments(const std::vector<std::string>
         if (arguments[i] == "--szinskala") {
             options.colour_table = true;
         } else if (arguments[i] == "--savok" && i + 1 < arguments.size()) {
-            const std::optional<velora::BandLevels> levels = velora::parse_band_levels(arguments[++i]);
+            const std::optional<velora::BandLevels> levels =
+                velora::parse_band_levels(arguments[++i]);
             if (!levels) {
-                std::cerr << "HIBA: a --savok után három szám jön kettősponttal elválasztva, "
-                             "például 30:90:5: legkisebb szint (0-nál nagyobb), legnagyobb szint "
-                             "(a legkisebbnél nagyobb), lépésköz (0-nál nagyobb, legfeljebb 200 sáv)."_w
-                          << '\n';
+                std::cerr
+                    << "HIBA: a --savok után három szám jön kettősponttal elválasztva, "
+                       "például 30:90:5: legkisebb szint (0-nál nagyobb), legnagyobb szint "
+                       "(a legkisebbnél nagyobb), lépésköz (0-nál nagyobb, legfeljebb 200 sáv)."_w
+                    << '\n';
                 return std::nullopt;
             }
             options.levels = *levels;

@@ -20,8 +20,8 @@ struct MapRaster {
     // GDAL's affine transform: x of the west edge, pixel width, 0, y of the
     // north edge, 0, minus the pixel height.
     std::array<double, 6> geotransform{};
-    std::vector<float> levels_db;        // row by row from the top; nodata_level where covered
-    std::vector<std::uint8_t> covered;   // 1 where an obstacle covers the receptor
+    std::vector<float> levels_db;       // row by row from the top; nodata_level where covered
+    std::vector<std::uint8_t> covered;  // 1 where an obstacle covers the receptor
 
     std::size_t pixel_count() const { return levels_db.size(); }
 };

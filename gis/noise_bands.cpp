@@ -29,8 +29,8 @@ std::optional<double> parse_level(std::string_view text) {
 }
 
 std::size_t edge_count(const BandLevels& levels) {
-    return static_cast<std::size_t>(
-               std::floor((levels.highest_db - levels.lowest_db) / levels.step_db + edge_tolerance_db)) +
+    return static_cast<std::size_t>(std::floor(
+               (levels.highest_db - levels.lowest_db) / levels.step_db + edge_tolerance_db)) +
            1;
 }
 
@@ -94,7 +94,8 @@ std::size_t band_index(const BandLevels& levels, double level_db) {
     if (level_db < levels.lowest_db) return 0;
     const std::size_t edges = edge_count(levels);
     double steps = std::floor((level_db - levels.lowest_db) / levels.step_db);
-    std::size_t i = steps >= static_cast<double>(edges - 1) ? edges - 1 : static_cast<std::size_t>(steps);
+    std::size_t i =
+        steps >= static_cast<double>(edges - 1) ? edges - 1 : static_cast<std::size_t>(steps);
     // The division may land a hair off an edge; the edges themselves decide.
     if (i > 0 && level_db < edge_db(levels, i)) --i;
     if (i + 1 < edges && level_db >= edge_db(levels, i + 1)) ++i;

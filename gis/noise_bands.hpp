@@ -22,9 +22,9 @@ struct BandLevels {
 inline constexpr BandLevels default_band_levels{};
 
 struct NoiseBand {
-    double lower_db = 0.0;            // included
-    std::optional<double> upper_db;   // excluded; none for the open top band
-    std::string label;                // UTF-8, "45–50 dB"
+    double lower_db = 0.0;           // included
+    std::optional<double> upper_db;  // excluded; none for the open top band
+    std::string label;               // UTF-8, "45–50 dB"
 };
 
 // "MIN:MAX:STEP", numbers with a decimal point or comma ("47,5:72,5:5").

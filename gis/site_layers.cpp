@@ -15,7 +15,9 @@ using namespace literals;
 
 namespace {
 
-std::string failure_text() { return std::string(std::string_view("A helyszín rétegei nem írhatók"_w)); }
+std::string failure_text() {
+    return std::string(std::string_view("A helyszín rétegei nem írhatók"_w));
+}
 
 struct FieldSpec {
     const char* name;
@@ -27,7 +29,8 @@ OGRLayer& create_layer(GDALDataset& package, const char* name, const char* title
                        const std::vector<FieldSpec>& fields) {
     CPLStringList options;
     options.SetNameValue("IDENTIFIER", title);
-    OGRLayer* layer = package.CreateLayer(name, const_cast<OGRSpatialReference*>(&reference), type, options.List());
+    OGRLayer* layer = package.CreateLayer(name, const_cast<OGRSpatialReference*>(&reference), type,
+                                          options.List());
     if (layer == nullptr) gdal_failure(failure_text());
     for (const FieldSpec& spec : fields) {
         OGRFieldDefn field(spec.name, spec.type);
@@ -41,7 +44,9 @@ void add_feature(OGRLayer& layer, OGRFeature& feature, OGRGeometry* geometry) {
     if (layer.CreateFeature(&feature) != OGRERR_NONE) gdal_failure(failure_text());
 }
 
-OGRPoint scaled(Point point, double factor) { return OGRPoint(factor * point.x, factor * point.y); }
+OGRPoint scaled(Point point, double factor) {
+    return OGRPoint(factor * point.x, factor * point.y);
+}
 
 OGRLineString* segment(Point from, Point to, double factor) {
     auto* line = new OGRLineString;
@@ -65,10 +70,12 @@ OGRGeometry* polygon(const std::vector<Point>& ring_points, double factor) {
     return mended;
 }
 
-void write_obstacles(GDALDataset& package, const GisSite& site, const OGRSpatialReference& reference) {
+void write_obstacles(GDALDataset& package, const GisSite& site,
+                     const OGRSpatialReference& reference) {
     const double f = site.coord_factor;
-    OGRLayer& buildings = create_layer(package, building_layer_name, "Épületek", reference, wkbMultiPolygon,
-                                       {{"azonosito", OFTString}, {"magassag_m", OFTReal}});
+    OGRLayer& buildings =
+        create_layer(package, building_layer_name, "Épületek", reference, wkbMultiPolygon,
+                     {{"azonosito", OFTString}, {"magassag_m", OFTReal}});
     OGRLayer& walls = create_layer(package, wall_layer_name, "Falak", reference, wkbLineString,
                                    {{"azonosito", OFTString}, {"magassag_m", OFTReal}});
     for (const Obstacle& obstacle : site.model.obstacles) {
@@ -79,9 +86,10 @@ void write_obstacles(GDALDataset& package, const GisSite& site, const OGRSpatial
         OGRFeature feature(layer.GetLayerDefn());
         feature.SetField("azonosito", utf8(obstacle.id).c_str());
         feature.SetField("magassag_m", obstacle.height);
-        OGRGeometry* geometry = obstacle.is_wall
-                                    ? segment(obstacle.corners[0], obstacle.corners[1], f)
-                                    : OGRGeometryFactory::forceToMultiPolygon(polygon(obstacle.corners, f));
+        OGRGeometry* geometry =
+            obstacle.is_wall
+                ? segment(obstacle.corners[0], obstacle.corners[1], f)
+                : OGRGeometryFactory::forceToMultiPolygon(polygon(obstacle.corners, f));
         add_feature(layer, feature, geometry);
     }
 }
@@ -114,7 +122,8 @@ std::unique_ptr<OGRPoint> facade_position(const Model& model, std::size_t parent
     return std::make_unique<OGRPoint>(factor * x / count, factor * y / count);
 }
 
-void write_sources(GDALDataset& package, const GisSite& site, const OGRSpatialReference& reference) {
+void write_sources(GDALDataset& package, const GisSite& site,
+                   const OGRSpatialReference& reference) {
     const double f = site.coord_factor;
     const Model& model = site.model;
     OGRLayer& layer = create_layer(package, source_layer_name, "Zajforrások", reference, wkbUnknown,

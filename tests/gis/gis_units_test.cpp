@@ -30,11 +30,11 @@ TEST(GisBands, LevelsFromTheCommandLine) {
         {"47,5:72,5:2,5", BandLevels{47.5, 72.5, 2.5}},
         {"47.5:72.5:2.5", BandLevels{47.5, 72.5, 2.5}},
         {"55:75:5", BandLevels{55, 75, 5}},
-        {"90:30:5", std::nullopt},   // reversed
-        {"30:30:5", std::nullopt},   // no band between
-        {"30:90:0", std::nullopt},   // no step
+        {"90:30:5", std::nullopt},  // reversed
+        {"30:30:5", std::nullopt},  // no band between
+        {"30:90:0", std::nullopt},  // no step
         {"30:90:-5", std::nullopt},
-        {"0:90:5", std::nullopt},    // nothing lies below 0 dB
+        {"0:90:5", std::nullopt},  // nothing lies below 0 dB
         {"30:90", std::nullopt},
         {"30:90:5:1", std::nullopt},
         {"30:90:5x", std::nullopt},
@@ -63,7 +63,7 @@ TEST(GisBands, EveryLevelInExactlyOneBand) {
         double level_db;
         double lower_db;
     };
-    const Case cases[] = {{0.0, 0.0},   {29.999, 0.0}, {30.0, 30.0},  {34.999, 30.0},
+    const Case cases[] = {{0.0, 0.0},   {29.999, 0.0},  {30.0, 30.0}, {34.999, 30.0},
                           {35.0, 35.0}, {89.999, 85.0}, {90.0, 90.0}, {140.0, 90.0}};
     for (const Case& c : cases) {
         const std::size_t i = band_index(levels, c.level_db);
