@@ -51,12 +51,19 @@ void warn_if_results_older(const GisSite& site, std::ostream& out) {
 }
 
 // An input may include a file of any name; the map never writes over it.
-void refuse_input_name(const GisSite& site, const std::string& output_path) {
+// A folder in a file's place would stop the renames halfway, with some
+// files new and some old, so it stops the run before anything is written.
+void refuse_unwritable_name(const GisSite& site, const std::string& output_path) {
     for (const std::string& input : site.model.input_files) {
         if (same_file(input, output_path)) {
             throw VLError(cat({"A(z) '", shown_name(output_path),
                                "' a bemenet része, nem írható felül; nevezze át!"_w}));
         }
+    }
+    std::error_code error;
+    if (fs::is_directory(output_path, error)) {
+        throw VLError(cat({"A(z) '", shown_name(output_path),
+                           "' egy mappa neve, a fájl nem írható a helyére."_w}));
     }
 }
 
@@ -120,7 +127,7 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     for (const std::string& path :
          {geotiff_path(site.input_path), raster_style_path(site.input_path),
           band_package_path(site.input_path), colour_table_path(site.input_path)}) {
-        refuse_input_name(site, path);
+        refuse_unwritable_name(site, path);
     }
 
     // Every file is complete before any takes its name.

@@ -253,6 +253,17 @@ def check_refusals(scratch):
     refused("bands given wrong", "--savok", words=("--savok", "90:30:5"), expected_code=1)
     refused("bands with a zero step", "--savok", words=("--savok", "30:90:0"), expected_code=1)
 
+    # A folder where the GeoPackage goes: nothing is written, not even the
+    # GeoTIFF, whose rename would come first.
+    os.rename(os.path.join(folder, "telep-zajsavok.gpkg"), os.path.join(scratch, "saved.gpkg"))
+    os.mkdir(os.path.join(folder, "telep-zajsavok.gpkg"))
+    code, output = run(VELORA4_GIS, "telep.inp", cwd=folder)
+    check(code == 2 and "mappa" in output, f"a folder in the way: {code} {output}")
+    check(open(os.path.join(folder, "telep.tif"), "rb").read() == earlier["telep.tif"],
+          "a folder in the way: the GeoTIFF was replaced")
+    os.rmdir(os.path.join(folder, "telep-zajsavok.gpkg"))
+    os.rename(os.path.join(scratch, "saved.gpkg"), os.path.join(folder, "telep-zajsavok.gpkg"))
+
     # A grid edited after the run: another spacing, another size.
     lines = site_lines(545200.0, 262200.0)
     lines[-1] = lines[-1].replace("100 50 5 5", "100 50 10 10")
