@@ -18,9 +18,9 @@
 # --rows-per-job K  grid rows per band; by default four bands per job slot
 #
 # The split is planned first (SITE.bands, velora4-merge --plan); a band
-# that fails is tried again three times. Run the same command again after an
-# interruption or a failure: only the bands still missing are computed, as
-# long as the input and the files it includes have not changed. Each band's
+# that fails is run up to three times in all. Run the same command again
+# after an interruption or a failure: only the bands still missing are
+# computed, as long as the input and the files it includes have not changed. Each band's
 # console output is kept in SITE-parallel.out.
 #
 # The programs are VELORA4 and VELORA4_MERGE when set, else velora4 and
