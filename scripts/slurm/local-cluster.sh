@@ -23,12 +23,14 @@ usage() {
   exit 1
 }
 
-# Stops the daemon whose pid file is given, if it still runs, and waits.
+# Stops the daemon whose pid file is given, if it still runs, and waits. A
+# pid file left by a machine that went down may name another process now,
+# so the process must also bear the daemon's name.
 stop_daemon() {
-  local pid_file=$1 pid
+  local pid_file=$1 name=$2 pid
   [ -f "$pid_file" ] || return 0
   pid=$(cat "$pid_file")
-  if [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+  if [[ $pid =~ ^[0-9]+$ ]] && [ "$(ps -o comm= -p "$pid" 2>/dev/null)" = "$name" ]; then
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do
       kill -0 "$pid" 2>/dev/null || break
@@ -40,9 +42,9 @@ stop_daemon() {
 }
 
 stop() {
-  stop_daemon "$dir/slurmd.pid"
-  stop_daemon "$dir/slurmctld.pid"
-  stop_daemon "$dir/munge/munged.pid"
+  stop_daemon "$dir/slurmd.pid" slurmd
+  stop_daemon "$dir/slurmctld.pid" slurmctld
+  stop_daemon "$dir/munge/munged.pid" munged
 }
 
 # The first lines of the logs, for a start that failed.
