@@ -9,7 +9,8 @@
 #   grid_parallel_test.sh VELORA4 VELORA4_MERGE
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-export VELORA4=$1 VELORA4_MERGE=$2
+VELORA4=$(realpath -- "$1") VELORA4_MERGE=$(realpath -- "$2")
+export VELORA4 VELORA4_MERGE
 script="$root/scripts/grid-parallel.sh"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

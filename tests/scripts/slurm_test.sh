@@ -8,8 +8,8 @@
 #   slurm_test.sh VELORA4 VELORA4_MERGE
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-velora4=$1
-merge=$2
+velora4=$(realpath -- "$1")
+merge=$(realpath -- "$2")
 submit="$root/scripts/slurm/submit.sh"
 cluster="$root/scripts/slurm/local-cluster.sh"
 scratch="$(mktemp -d)"
