@@ -57,6 +57,13 @@ std::optional<fs::file_time_type> modified_at(const std::string& path) {
     return time;
 }
 
+// A band file of a plan counts only when it was written after the plan:
+// an older one is left from an earlier input or split of the same name.
+bool written_after(const std::optional<fs::file_time_type>& written_at,
+                   const std::optional<fs::file_time_type>& planned_at) {
+    return written_at && !(planned_at && *written_at < *planned_at);
+}
+
 // The plan, if there is one; an unreadable or outdated plan is a problem.
 std::optional<BandPlan> read_plan(const MergeSite& site, std::vector<std::string>& problems) {
     const std::string path = plan_path(site);
@@ -102,7 +109,7 @@ BandSelection select_bands(const MergeSite& site) {
         if (!written_at) {
             selection.problems.push_back(cat({"hiányzik: "_w, shown_name(file.path), " (sorok "_w,
                                               band_range_text(file.band), ")"}));
-        } else if (planned_at && *written_at < *planned_at) {
+        } else if (!written_after(written_at, planned_at)) {
             selection.problems.push_back(
                 cat({shown_name(file.path),
                      " régebbi a sávtervnél: egy korábbi számítás eredménye, számolja újra"_w}));
@@ -115,7 +122,7 @@ BandSelection select_bands(const MergeSite& site) {
 
 BandContent read_band(const MergeSite& site, const BandFile& file, std::string& content) {
     const std::optional<std::string> bytes = read_whole_file(file.path);
-    if (!bytes) return {cat({"nem olvasható"_w}), 0.0};
+    if (!bytes) return {std::string("nem olvasható"_w), 0.0};
     content = *bytes;
     return check_band_content(content, site.grid, site.coord_factor, file.band);
 }
@@ -171,9 +178,8 @@ int list_missing_bands(const MergeSite& site, std::ostream& out, std::ostream& e
     const std::optional<fs::file_time_type> planned_at = modified_at(plan_path(site));
     for (const RowBand& band : plan->bands) {
         const BandFile file{band, band_file_path(site.input_path, band_range_text(band))};
-        const std::optional<fs::file_time_type> written_at = modified_at(file.path);
         std::string content;
-        const bool usable = written_at && !(planned_at && *written_at < *planned_at) &&
+        const bool usable = written_after(modified_at(file.path), planned_at) &&
                             read_band(site, file, content).sound();
         if (!usable) {
             out << band_range_text(band);
