@@ -93,7 +93,7 @@ PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
 
 echo
 echo "Az eredmények helye: $out"
-for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif -zajsavok.gpkg \
+for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif .qml -zajsavok.gpkg \
   -szinskala.txt -gis.png -gis-osszevetes.png; do
   ls -l "$stem$suffix"
 done
