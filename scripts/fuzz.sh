@@ -48,7 +48,12 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${chosen[@]
 # seed_files TARGET: the repository's files a target starts from.
 seed_files() {
   case "$1" in
-    engine_input_fuzzer|isodxf_sources_fuzzer)
+    engine_input_fuzzer)
+      # Not the full works site: its barrier loads take a second a run
+      # under the sanitizers, and every mutation of it would too, while the
+      # fixtures reach the same code in a millisecond.
+      find "$root/examples" "$root/tests" -name '*.inp' ! -name 'gyor-ipartelep.inp' ;;
+    isodxf_sources_fuzzer)
       find "$root/examples" "$root/tests" -name '*.inp' ;;
     isodxf_contours_fuzzer)
       find "$root/tests" -name '*.ktr' ;;
