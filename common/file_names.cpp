@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/text_encoding.hpp"
+
 namespace velora {
 namespace {
 
@@ -20,6 +22,10 @@ std::string_view file_name_part(std::string_view path) {
 std::string_view directory_part(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string shown_file_name(std::string_view path) {
+    return convert_to_windows1250(file_name_part(path)).text;
 }
 
 std::string_view path_stem(std::string_view path) {

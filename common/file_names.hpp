@@ -23,6 +23,10 @@ std::string_view path_stem(std::string_view path);
 // result never names the input file itself, so no output can overwrite it.
 std::string path_with_ext(std::string_view input_path, std::string_view extension);
 
+// The file's name without its folder, as the Windows-1250 console messages
+// name it (a UTF-8 name from the file system is converted).
+std::string shown_file_name(std::string_view path);
+
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 bool ends_with_ignoring_case(std::string_view text, std::string_view end);
 

@@ -26,10 +26,6 @@ void keep_gdal_error(CPLErr level, CPLErrorNum, const char* message) {
     if (level >= CE_Failure && message != nullptr) last_gdal_error = message;
 }
 
-std::string shown_name(const std::string& path) {
-    return convert_to_windows1250(file_name_part(path)).text;
-}
-
 }  // namespace
 
 GdalSession::GdalSession() {
@@ -61,7 +57,7 @@ DatasetPtr create_dataset_or_fail(const char* driver_name, const std::string& pa
         gdal_failure(cat({"A GDAL-ból hiányzik a(z) "_w, driver_name, " meghajtó"_w}));
     }
     DatasetPtr dataset(driver->Create(path.c_str(), columns, rows, bands, type, options));
-    if (!dataset) gdal_failure(cat({"A(z) '", shown_name(path), "' fájl nem hozható létre"_w}));
+    if (!dataset) gdal_failure(cat({"A(z) '", shown_file_name(path), "' fájl nem hozható létre"_w}));
     return dataset;
 }
 
@@ -99,7 +95,7 @@ void require_plain_file_path(const std::string& path) {
     std::error_code error;
     const std::string absolute = fs::absolute(path, error).string();
     if (error || absolute.rfind("/vsi", 0) == 0) {
-        throw VLError(cat({"A(z) '", shown_name(path),
+        throw VLError(cat({"A(z) '", shown_file_name(path),
                            "' útvonal nem írható: GDAL nem közönséges fájlként kezelné."_w}));
     }
 }
@@ -129,7 +125,7 @@ void OutputFile::commit() {
     std::error_code error;
     fs::rename(temporary_path_, final_path_, error);
     if (error) {
-        throw VLError(cat({"A(z) '", shown_name(final_path_), "' fájl nem írható: "_w,
+        throw VLError(cat({"A(z) '", shown_file_name(final_path_), "' fájl nem írható: "_w,
                            convert_to_windows1250(error.message()).text}));
     }
     committed_ = true;

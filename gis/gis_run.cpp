@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shown_name(const std::string& path) {
-    return convert_to_windows1250(file_name_part(path)).text;
-}
-
 // Results older than the input may belong to what the input was before.
 void warn_if_results_older(const GisSite& site, std::ostream& out) {
     std::error_code error;
@@ -41,7 +37,7 @@ void warn_if_results_older(const GisSite& site, std::ostream& out) {
     for (const std::string& input : site.model.input_files) {
         const fs::file_time_type changed = fs::last_write_time(input, error);
         if (!error && changed > results) {
-            out << "FIGYELEM: a(z) '"_w << shown_name(input)
+            out << "FIGYELEM: a(z) '"_w << shown_file_name(input)
                 << "' újabb, mint a receptorháló eredménye; ha azóta módosult, futtassa újra a "
                    "számítást (rech)!"_w;
             end_line(out);
@@ -56,13 +52,13 @@ void warn_if_results_older(const GisSite& site, std::ostream& out) {
 void refuse_unwritable_name(const GisSite& site, const std::string& output_path) {
     for (const std::string& input : site.model.input_files) {
         if (same_file(input, output_path)) {
-            throw VLError(cat({"A(z) '", shown_name(output_path),
+            throw VLError(cat({"A(z) '", shown_file_name(output_path),
                                "' a bemenet része, nem írható felül; nevezze át!"_w}));
         }
     }
     std::error_code error;
     if (fs::is_directory(output_path, error)) {
-        throw VLError(cat({"A(z) '", shown_name(output_path),
+        throw VLError(cat({"A(z) '", shown_file_name(output_path),
                            "' egy mappa neve, a fájl nem írható a helyére."_w}));
     }
 }
@@ -89,7 +85,7 @@ void write_text_file(const OutputFile& file, const std::string& content) {
     text << content;
     text.close();
     if (text.fail()) {
-        throw VLError(cat({"A(z) '", shown_name(file.final_path()), "' fájl nem írható."_w}));
+        throw VLError(cat({"A(z) '", shown_file_name(file.final_path()), "' fájl nem írható."_w}));
     }
 }
 
@@ -146,7 +142,7 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     if (colour_table) written.push_back(&*colour_table);
     for (OutputFile* file : written) {
         file->commit();
-        out << shown_name(file->final_path());
+        out << shown_file_name(file->final_path());
         end_line(out);
     }
 }

@@ -5,11 +5,9 @@
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/input_reader.hpp"
-#include "input/input_session.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/receptor_layout.hpp"
-#include "model/run_options.hpp"
 #include "runs/grid_file_format.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/site_preparation.hpp"
@@ -21,15 +19,7 @@ GisSite read_gis_site(const std::string& input_path, std::ostream& out) {
     GisSite site;
     site.input_path = input_path;
     Model& model = site.model;
-    RunOptions options;
-    options.input_path = input_path;
-    options.run_mode = RunMode::rech;
-    // Read as a band run of the first row reads it: quiet, and every grid
-    // has a row 0.
-    options.row_range_given = true;
-    InputCounts counts;
-    InputSession session{model, counts, options, out, {}};
-    parse_input(session, read_input_lines(input_path), input_path, false);
+    read_input_as_grid_band(model, input_path, out);
 
     // Obstacle tops, terrain levels and the sources' radiating points (which
     // place a grid without an entered centre) exist only once prepared.

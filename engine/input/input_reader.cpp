@@ -180,4 +180,15 @@ void parse_input(InputSession& session, const std::vector<std::string>& lines,
     session.model.input_hash = fnv1a_64(session.hash_text);
 }
 
+void read_input_as_grid_band(Model& model, const std::string& path, std::ostream& out) {
+    RunOptions options;
+    options.input_path = path;
+    options.run_mode = RunMode::rech;
+    // A band run is quiet, and every grid has a row 0 for it.
+    options.row_range_given = true;
+    InputCounts counts;
+    InputSession session{model, counts, options, out, {}};
+    parse_input(session, read_input_lines(path), path, false);
+}
+
 }  // namespace velora

@@ -21,6 +21,13 @@ std::vector<std::string> read_input_lines(const std::string& path);
 void parse_input(InputSession& session, const std::vector<std::string>& lines,
                  const std::string& path, bool included);
 
+// Reads the input at `path` into `model` as a row-limited grid run reads
+// it: in grid mode and quietly (no echo, no counts), so that a program
+// working on a grid's result files sees the grid, the coordinate factor and
+// the site as the engine did. Warnings go to `out`; errors throw as in
+// parse_input.
+void read_input_as_grid_band(Model& model, const std::string& path, std::ostream& out);
+
 // The blank-separated words of one trimmed line.
 std::vector<std::string> split_tokens(std::string_view line);
 

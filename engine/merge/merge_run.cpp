@@ -26,10 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shown_name(const std::string& path) {
-    return convert_to_windows1250(file_name_part(path)).text;
-}
-
 std::string plan_path(const MergeSite& site) { return path_with_ext(site.input_path, ".bands"); }
 
 int refuse(const std::vector<std::string>& problems, std::string_view closing, std::ostream& err) {
@@ -72,7 +68,7 @@ std::optional<BandPlan> read_plan(const MergeSite& site, std::vector<std::string
     const std::optional<std::string> text = read_whole_file(path);
     const std::optional<BandPlan> plan = text ? parse_band_plan(*text) : std::nullopt;
     if (!plan) {
-        problems.push_back(cat({shown_name(path), " nem olvasható sávterv; készítsen újat (--plan)"_w}));
+        problems.push_back(cat({shown_file_name(path), " nem olvasható sávterv; készítsen újat (--plan)"_w}));
         return std::nullopt;
     }
     if (plan->input_hash != site.input_hash || plan->columns != site.grid.columns ||
@@ -81,7 +77,7 @@ std::optional<BandPlan> read_plan(const MergeSite& site, std::vector<std::string
         for (const std::string& name : changed_input_files(*plan, site)) {
             files += files.empty() ? name : ", " + name;
         }
-        problems.push_back(cat({"a bemenet megváltozott a(z) "_w, shown_name(path), " sávterv óta"_w,
+        problems.push_back(cat({"a bemenet megváltozott a(z) "_w, shown_file_name(path), " sávterv óta"_w,
                                 files.empty() ? "" : " (" + files + ")",
                                 "; készítsen új tervet (--plan), és számolja újra a sávokat"_w}));
         return std::nullopt;
@@ -107,11 +103,11 @@ BandSelection select_bands(const MergeSite& site) {
     for (const BandFile& file : planned) {
         const std::optional<fs::file_time_type> written_at = modified_at(file.path);
         if (!written_at) {
-            selection.problems.push_back(cat({"hiányzik: "_w, shown_name(file.path), " (sorok "_w,
+            selection.problems.push_back(cat({"hiányzik: "_w, shown_file_name(file.path), " (sorok "_w,
                                               band_range_text(file.band), ")"}));
         } else if (!written_after(written_at, planned_at)) {
             selection.problems.push_back(
-                cat({shown_name(file.path),
+                cat({shown_file_name(file.path),
                      " régebbi a sávtervnél: egy korábbi számítás eredménye, számolja újra"_w}));
         } else {
             selection.bands.push_back(file);
@@ -147,7 +143,7 @@ int plan_bands(const MergeSite& site, std::uint64_t rows_per_band, std::ostream&
     const std::string path = plan_path(site);
     const BandPlan plan = make_band_plan(site, rows_per_band);
     const std::string text = band_plan_text(plan, site.input_path);
-    const std::string shown = shown_name(path);
+    const std::string shown = shown_file_name(path);
     if (read_whole_file(path) == text) {
         out << shown << ": a sávterv változatlan, "_w << plan.bands.size() << " sáv"_w;
         end_line(out);
@@ -171,7 +167,7 @@ int list_missing_bands(const MergeSite& site, std::ostream& out, std::ostream& e
     std::vector<std::string> problems;
     const std::optional<BandPlan> plan = read_plan(site, problems);
     if (!plan && problems.empty()) {
-        problems.push_back(cat({"nincs sávterv: "_w, shown_name(plan_path(site)),
+        problems.push_back(cat({"nincs sávterv: "_w, shown_file_name(plan_path(site)),
                                 "; készítse el a --plan kapcsolóval"_w}));
     }
     if (!problems.empty()) return refuse(problems, "A hiányzó sávok nem állapíthatók meg."_w, err);
@@ -203,13 +199,13 @@ int merge_bands(const MergeSite& site, std::ostream& out, std::ostream& err) {
     double max_level_db = 0.0;
     {
         std::ofstream dat(dat_temporary, std::ios::binary | std::ios::trunc);
-        if (!dat) return refuse({cat({shown_name(dat_temporary), " nem írható"_w})}, nothing_written, err);
+        if (!dat) return refuse({cat({shown_file_name(dat_temporary), " nem írható"_w})}, nothing_written, err);
         // Every band is checked, so that one refusal names all bad bands.
         for (const BandFile& file : selection.bands) {
             std::string content;
             const BandContent band = read_band(site, file, content);
             if (!band.sound()) {
-                problems.push_back(cat({shown_name(file.path), " (sorok "_w,
+                problems.push_back(cat({shown_file_name(file.path), " (sorok "_w,
                                         band_range_text(file.band), "): ", band.problem}));
                 continue;
             }
@@ -217,7 +213,7 @@ int merge_bands(const MergeSite& site, std::ostream& out, std::ostream& err) {
             if (problems.empty()) dat << content;
         }
         dat.close();
-        if (problems.empty() && dat.fail()) problems.push_back(cat({shown_name(dat_path), " nem írható"_w}));
+        if (problems.empty() && dat.fail()) problems.push_back(cat({shown_file_name(dat_path), " nem írható"_w}));
     }
     if (problems.empty()) {
         std::ofstream mxc(mxc_temporary, std::ios::binary | std::ios::trunc);
@@ -225,18 +221,18 @@ int merge_bands(const MergeSite& site, std::ostream& out, std::ostream& err) {
         mxc << std::fixed;
         write_grid_extents(mxc, site.grid, max_level_db);
         mxc.close();
-        if (mxc.fail()) problems.push_back(cat({shown_name(mxc_path), " nem írható"_w}));
+        if (mxc.fail()) problems.push_back(cat({shown_file_name(mxc_path), " nem írható"_w}));
     }
     std::error_code renamed;
     if (problems.empty()) fs::rename(dat_temporary, dat_path, renamed);
     if (problems.empty() && !renamed) fs::rename(mxc_temporary, mxc_path, renamed);
-    if (renamed) problems.push_back(cat({shown_name(dat_path), " nem nevezhető át"_w}));
+    if (renamed) problems.push_back(cat({shown_file_name(dat_path), " nem nevezhető át"_w}));
     if (!problems.empty()) {
         remove_quietly(dat_temporary);
         remove_quietly(mxc_temporary);
         return refuse(problems, nothing_written, err);
     }
-    out << shown_name(dat_path) << ", " << shown_name(mxc_path) << ": "
+    out << shown_file_name(dat_path) << ", " << shown_file_name(mxc_path) << ": "
         << selection.bands.size() << " sávból "_w << site.grid.rows << " sor, max. dB = "_w
         << std::setprecision(1) << max_level_db;
     end_line(out);

@@ -3,9 +3,7 @@
 #include <sstream>
 
 #include "input/input_reader.hpp"
-#include "input/input_session.hpp"
 #include "model/receiver_preparation.hpp"
-#include "model/run_options.hpp"
 #include "runs/grid_file_format.hpp"
 #include "runs/site_preparation.hpp"
 
@@ -13,15 +11,7 @@ namespace velora {
 
 MergeSite read_merge_site(const std::string& input_path, std::ostream& out) {
     Model model;
-    RunOptions options;
-    options.input_path = input_path;
-    options.run_mode = RunMode::rech;
-    // Read as a band run of the first row reads it: quiet, and every grid
-    // has a row 0.
-    options.row_range_given = true;
-    InputCounts counts;
-    InputSession session{model, counts, options, out, {}};
-    parse_input(session, read_input_lines(input_path), input_path, false);
+    read_input_as_grid_band(model, input_path, out);
 
     if (!model.grid.centre_given) {
         // The centre is the mean of the sources' radiating points, which
