@@ -6,6 +6,7 @@
 #include "common/number_text.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "model/national_grid.hpp"
 #include "model/receptor_layout.hpp"
 
 namespace velora {
@@ -13,17 +14,9 @@ using namespace literals;
 
 namespace {
 
-// The reader's national grid test (field_reader.cpp) and extents, m.
-constexpr double eov_check_from_m = 100000.0;
-constexpr double eov_x_min_m = 400000.0;
-constexpr double eov_x_max_m = 950000.0;
-constexpr double eov_y_min_m = 30000.0;
-constexpr double eov_y_max_m = 400000.0;
-
-bool in_national_grid(Point point) {
-    return std::abs(point.x) >= eov_check_from_m && std::abs(point.y) >= eov_check_from_m &&
-           point.x >= eov_x_min_m && point.x <= eov_x_max_m && point.y >= eov_y_min_m &&
-           point.y <= eov_y_max_m;
+// What the reader would accept as a national-grid coordinate.
+bool in_national_grid_as_read(Point point) {
+    return meant_as_national_grid(point) && inside_national_grid(point);
 }
 
 }  // namespace
@@ -37,7 +30,8 @@ CrsChoice choose_crs(const ReceptorGrid& grid, double coord_factor) {
                                           layout.position(last_row, last_column)};
     bool national = true;
     for (const Point corner : corners) {
-        national = national && in_national_grid({coord_factor * corner.x, coord_factor * corner.y});
+        const Point as_written = {coord_factor * corner.x, coord_factor * corner.y};
+        national = national && in_national_grid_as_read(as_written);
     }
     CrsChoice choice;
     if (national) {

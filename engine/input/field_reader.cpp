@@ -8,6 +8,7 @@
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/number_parsing.hpp"
+#include "model/national_grid.hpp"
 
 namespace velora {
 using namespace literals;
@@ -15,14 +16,6 @@ using namespace literals;
 namespace {
 
 constexpr std::string_view please_fix = ", kérem javítsa!"_w;
-
-// National grid extents, m: values outside them are most likely typing
-// errors or swapped axes.
-constexpr double eov_check_from_m = 100000.0;
-constexpr double eov_x_min_m = 400000.0;
-constexpr double eov_x_max_m = 950000.0;
-constexpr double eov_y_min_m = 30000.0;
-constexpr double eov_y_max_m = 400000.0;
 
 }  // namespace
 
@@ -125,7 +118,7 @@ Point FieldReader::read_point(std::string_view x_name, std::string_view y_name) 
     point.y = read_number(y_name);
     point_text_ = cat({x_text, " ", current_token_});
 
-    if (std::abs(point.x) >= eov_check_from_m && std::abs(point.y) >= eov_check_from_m) {
+    if (meant_as_national_grid(point)) {
         const auto outside = [&](std::string_view name, std::string_view token, double lo,
                                  double hi) {
             throw VLError(cat({"Hibás "_w, name, msg_context, " (", token,
@@ -134,11 +127,11 @@ Point FieldReader::read_point(std::string_view x_name, std::string_view y_name) 
                                " m között van. Felcserélt tengelyekkel megadott koordináta? "
                                "Kérem javítsa!"_w}));
         };
-        if (point.x < eov_x_min_m || point.x > eov_x_max_m) {
-            outside(x_name, x_text, eov_x_min_m, eov_x_max_m);
+        if (point.x < national_grid_x_min_m || point.x > national_grid_x_max_m) {
+            outside(x_name, x_text, national_grid_x_min_m, national_grid_x_max_m);
         }
-        if (point.y < eov_y_min_m || point.y > eov_y_max_m) {
-            outside(y_name, current_token_, eov_y_min_m, eov_y_max_m);
+        if (point.y < national_grid_y_min_m || point.y > national_grid_y_max_m) {
+            outside(y_name, current_token_, national_grid_y_min_m, national_grid_y_max_m);
         }
     }
     return point;
