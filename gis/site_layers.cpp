@@ -19,21 +19,21 @@ std::string failure_text() {
     return std::string(std::string_view("A helyszín rétegei nem írhatók"_w));
 }
 
-struct FieldSpec {
+struct FieldColumn {
     const char* name;
     OGRFieldType type;
 };
 
 OGRLayer& create_layer(GDALDataset& package, const char* name, const char* title,
                        const OGRSpatialReference& reference, OGRwkbGeometryType type,
-                       const std::vector<FieldSpec>& fields) {
+                       const std::vector<FieldColumn>& fields) {
     CPLStringList options;
     options.SetNameValue("IDENTIFIER", title);
     OGRLayer* layer = package.CreateLayer(name, const_cast<OGRSpatialReference*>(&reference), type,
                                           options.List());
     if (layer == nullptr) gdal_failure(failure_text());
-    for (const FieldSpec& spec : fields) {
-        OGRFieldDefn field(spec.name, spec.type);
+    for (const FieldColumn& column : fields) {
+        OGRFieldDefn field(column.name, column.type);
         if (layer->CreateField(&field) != OGRERR_NONE) gdal_failure(failure_text());
     }
     return *layer;
