@@ -100,7 +100,9 @@ done
 home="$scratch/remote-\$1"
 shift
 [ "\${1:-}" = "--" ] && shift
-mkdir -p "\$home" && cd "\$home" && HOME="\$home" exec bash -c "\$*"
+# sshd gives every login its shell in SHELL, and parallel's remote worker
+# runs the command through it: without it no band would start.
+mkdir -p "\$home" && cd "\$home" && HOME="\$home" SHELL=/bin/bash exec bash -c "\$*"
 FAKE
 chmod +x "$fake_ssh"
 printf 'gep1\n1/gep2\n' >"$scratch/machines"
