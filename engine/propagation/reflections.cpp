@@ -96,9 +96,20 @@ EnergyVector face_reflections(const PairEvaluation& pair) {
         sum += energy;
     };
 
-    std::vector<std::uint32_t>& found = context.screening.reflecting_faces;
-    if (faces_towards(model, source, r.plan, found)) {
-        for (const std::uint32_t face : found) {
+    ScreeningContext& scratch = context.screening;
+    const bool same_question = scratch.reflecting_faces_known &&
+                               scratch.reflecting_faces_group == source.reflection_group &&
+                               scratch.reflecting_faces_receiver.x == r.plan.x &&
+                               scratch.reflecting_faces_receiver.y == r.plan.y;
+    if (!same_question) {
+        scratch.reflecting_faces_indexed =
+            faces_towards(model, source, r.plan, scratch.reflecting_faces);
+        scratch.reflecting_faces_known = true;
+        scratch.reflecting_faces_group = source.reflection_group;
+        scratch.reflecting_faces_receiver = r.plan;
+    }
+    if (scratch.reflecting_faces_indexed) {
+        for (const std::uint32_t face : scratch.reflecting_faces) {
             const FaceRef& ref = model.spatial.faces[face];
             if (may_reflect_source(model, source, pair.source_inside, ref.obstacle, ref.edge)) {
                 reflect_from(ref.obstacle, ref.edge);

@@ -68,6 +68,13 @@ struct ScreeningContext {
     // source to its receiver: lists of positions that searches fill.
     std::vector<std::size_t> nearby_obstacles;
     std::vector<std::uint32_t> reflecting_faces;
+    // What `reflecting_faces` answers: the faces found for this source group
+    // and receiver. A group's sources follow each other in the source list,
+    // so a receptor's next sources mostly ask the same question again.
+    bool reflecting_faces_known = false;
+    bool reflecting_faces_indexed = false;
+    std::size_t reflecting_faces_group = 0;
+    Point reflecting_faces_receiver;
 
     // Not touched by screening: callers that screen from a point that is no
     // source of the model (a reflection point) list the obstacles holding it
