@@ -62,26 +62,6 @@ SegmentCrossing intersect_segments(const EdgeLine& line1, const EdgeLine& line2,
     return result;
 }
 
-bool PathCorridor::may_cross(const BoundingBox& area) const {
-    const double tol = plan_tolerance_m;
-    // Written so that a NaN anywhere answers true: the caller then decides.
-    if (area.x_max < box.x_min || area.x_min > box.x_max || area.y_max < box.y_min ||
-        area.y_min > box.y_max) {
-        return false;
-    }
-    if (line.vertical) return !(line.x < area.x_min - tol || line.x > area.x_max + tol);
-    const double x_low = std::max(area.x_min - tol, box.x_min - tol);
-    const double x_high = std::min(area.x_max + tol, box.x_max + tol);
-    const double y_at_low = line.slope * x_low + line.intercept;
-    const double y_at_high = line.slope * x_high + line.intercept;
-    const double y_low = std::min(y_at_low, y_at_high);
-    const double y_high = std::max(y_at_low, y_at_high);
-    // Room for a compiler that fuses the multiply and add in one place and
-    // not in the other.
-    const double slack = 1e-9 * (1.0 + std::abs(y_low) + std::abs(y_high));
-    return !(y_high + slack < area.y_min - tol || y_low - slack > area.y_max + tol);
-}
-
 bool inside_ring(const Point& point, const std::vector<Point>& ring) {
     int winding = 0;
     for (std::size_t i = 1; i < ring.size(); ++i) {

@@ -4,6 +4,8 @@
 // when it fills its output list.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -47,6 +49,27 @@ struct PathCorridor {
     // too.
     bool may_cross(const BoundingBox& area) const;
 };
+
+// Inline: the searches ask it of every tree node a path passes.
+inline bool PathCorridor::may_cross(const BoundingBox& area) const {
+    const double tol = plan_tolerance_m;
+    // Written so that a NaN anywhere answers true: the caller then decides.
+    if (area.x_max < box.x_min || area.x_min > box.x_max || area.y_max < box.y_min ||
+        area.y_min > box.y_max) {
+        return false;
+    }
+    if (line.vertical) return !(line.x < area.x_min - tol || line.x > area.x_max + tol);
+    const double x_low = std::max(area.x_min - tol, box.x_min - tol);
+    const double x_high = std::min(area.x_max + tol, box.x_max + tol);
+    const double y_at_low = line.slope * x_low + line.intercept;
+    const double y_at_high = line.slope * x_high + line.intercept;
+    const double y_low = std::min(y_at_low, y_at_high);
+    const double y_high = std::max(y_at_low, y_at_high);
+    // Room for a compiler that fuses the multiply and add in one place and
+    // not in the other.
+    const double slack = 1e-9 * (1.0 + std::abs(y_low) + std::abs(y_high));
+    return !(y_high + slack < area.y_min - tol || y_low - slack > area.y_max + tol);
+}
 
 // Winding-number test over the ring's edges; a ring of zero area contains
 // no point.
