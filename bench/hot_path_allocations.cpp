@@ -183,11 +183,12 @@ int run(const std::string& path, std::size_t wanted_receivers) {
     InputSession session{model, counts, options, echo, {}};
     try {
         parse_input(session, read_input_lines(path), path, false);
+        if (!check_basic_data(session)) {
+            std::cerr << echo.str() << "\nthe site is not complete\n";
+            return 2;
+        }
         prepare_site(model, ObstacleSearch::indexed, echo);
         prepare_for_runs(model, options, echo);
-    } catch (const ProcessExit& exit) {
-        std::cerr << echo.str() << "\nthe site is not complete (exit " << exit.exit_code << ")\n";
-        return 2;
     } catch (const std::exception& error) {
         std::cerr << echo.str() << "\ncannot read the site: " << error.what() << '\n';
         return 2;

@@ -36,7 +36,10 @@ CodePageConversion convert_to_windows1250(std::string_view content, BrokenUtf8 b
         const unsigned char converted = windows1250_byte_of(step.code_point);
         if (converted == 0 && step.code_point != 0) {
             result.text.push_back('?');
-            if (result.first_unmappable == 0) result.first_unmappable = step.code_point;
+            if (result.first_unmappable == 0) {
+                result.first_unmappable = step.code_point;
+                result.first_unmappable_at = result.text.size() - 1;
+            }
         } else {
             result.text.push_back(static_cast<char>(converted));
         }

@@ -19,6 +19,7 @@ enum class BrokenUtf8 {
 struct CodePageConversion {
     std::string text;               // Windows-1250 bytes
     char32_t first_unmappable = 0;  // first code point that became '?', or 0
+    std::size_t first_unmappable_at = 0;  // its '?' in `text`
 };
 
 // UTF-8 (with or without a byte-order mark) becomes Windows-1250, a

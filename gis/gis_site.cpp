@@ -4,7 +4,7 @@
 
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
-#include "input/input_reader.hpp"
+#include "input/site_reading.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/receptor_layout.hpp"
@@ -19,7 +19,7 @@ GisSite read_gis_site(const std::string& input_path, std::ostream& out) {
     GisSite site;
     site.input_path = input_path;
     Model& model = site.model;
-    read_input_as_grid_band(model, input_path, out);
+    model = read_site_for_console(input_path, out);
 
     // Obstacle tops, terrain levels and the sources' radiating points (which
     // place a grid without an entered centre) exist only once prepared.

@@ -23,7 +23,7 @@ struct GisSite {
     std::vector<std::uint8_t> covered;
 };
 
-// Messages of the reader go to `out`, quiet as in a row-limited run.
+// Warnings of the reader go to `out`.
 GisSite read_gis_site(const std::string& input_path, std::ostream& out);
 
 // The grid run's own rule: a receptor stands at the grid's height above the

@@ -2,6 +2,7 @@
 // runs. Commands throw VLError through the FieldReader's messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ struct InputFile {
     std::string name;     // file-name part, for messages
     std::string context;  // "" or ", a(z) <name> fájlban"
     bool included = false;
+    std::uint32_t index = 0;  // among the files the reader opened
 };
 
 struct CommandLine {
@@ -23,8 +25,11 @@ struct CommandLine {
     const InputFile& file;
     std::string_view name;
     FieldReader& fields;
+    std::uint32_t line_number = 0;
 
     Model& model() { return session.model; }
+    // What the elements this line makes, and its warnings, point back to.
+    InputLocation location() const { return {file.index, line_number}; }
     bool quiet() const { return session.quiet(); }
     // Writes echo pieces unless the run is quiet; the line is flushed by
     // echo_ok or end_echo.

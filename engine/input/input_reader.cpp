@@ -11,6 +11,7 @@
 #include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
 #include "input/input_encoding.hpp"
+#include "model/input_warnings.hpp"
 #include "model/grid_size.hpp"
 
 namespace velora {
@@ -34,59 +35,52 @@ std::string_view trim_line(std::string_view line) {
     return line.substr(first, last - first + 1);
 }
 
-[[noreturn]] void stop_for_missing_data(std::ostream& out, std::string_view what) {
-    out << "Hiányzik alapadat a zajszámításhoz:  "_w << what << "!";
-    end_line(out);
-    end_line(out);
-    throw ProcessExit{1};
-}
-
-void print_counts_and_check(InputSession& session) {
+void print_counts(InputSession& session) {
     Model& model = session.model;
     const InputCounts& counts = session.counts;
     const RunOptions& options = session.options;
     std::ostream& out = session.out;
     ReceptorGrid& grid = model.grid;
 
-    if (!session.quiet()) {
-        out << "Források száma: "_w << counts.source_count;
-        end_line(out);
-        out << "Falak/épületek"_w;
-        if (model.settings.terrain_present) out << "/tereptárgyak"_w;
-        out << " száma: "_w << counts.obstacle_count;
-        end_line(out);
-        out << "Vízszintes visszaverő felületek száma: "_w << counts.reflector_count;
-        end_line(out);
-        out << "Vizsgálati pontok száma: "_w << counts.observation_point_count;
-        end_line(out);
-        grid.receptor_count = receptor_product(grid.columns, grid.rows);
-        out << "Receptorpontok száma: "_w << grid.receptor_count;
-        end_line(out);
-    } else {
+    if (options.row_range_given) {
+        // A band run holds only its own rows in memory.
         const auto rows_of_run = static_cast<std::uint64_t>(options.row_last - options.row_first) + 1;
         grid.receptor_count = receptor_product(rows_of_run, grid.columns);
-    }
-
-    if (options.run_mode == RunMode::vip) {
-        if (!counts.has_source) stop_for_missing_data(out, "forrás"_w);
-        if (!counts.has_observation_point) stop_for_missing_data(out, "vizsgálati pont"_w);
-        if (!session.quiet()) {
-            out << "Viszgálati pont zajszámításhoz minden adat rendelkezésre áll. OK"_w;
-            end_line(out);
-        }
     } else {
-        if (!counts.has_source) stop_for_missing_data(out, "forrás"_w);
-        if (!counts.has_grid) stop_for_missing_data(out, "receptorháló"_w);
-        if (!session.quiet()) {
-            out << "Receptorháló zajszámításhoz minden adat rendelkezésre áll. OK"_w;
-            end_line(out);
-        }
+        grid.receptor_count = receptor_product(grid.columns, grid.rows);
     }
+    if (session.quiet()) return;
+
+    out << "Források száma: "_w << counts.source_count;
+    end_line(out);
+    out << "Falak/épületek"_w;
+    if (model.settings.terrain_present) out << "/tereptárgyak"_w;
+    out << " száma: "_w << counts.obstacle_count;
+    end_line(out);
+    out << "Vízszintes visszaverő felületek száma: "_w << counts.reflector_count;
+    end_line(out);
+    out << "Vizsgálati pontok száma: "_w << counts.observation_point_count;
+    end_line(out);
+    out << "Receptorpontok száma: "_w << grid.receptor_count;
+    end_line(out);
 }
 
-void execute_line(InputSession& session, const InputFile& file, std::string_view line) {
+// Given once per reading, before the file's lines run, as the promise in its
+// text says.
+void warn_unmappable(InputSession& session, const InputLines& input, std::uint32_t file_index) {
+    if (input.first_unmappable == 0 || session.unmappable_warned) return;
+    session.unmappable_warned = true;
+    const std::string warning = unmappable_warning(input.file_name, input.first_unmappable);
+    session.out << warning;
+    end_line(session.out);
+    keep_warning(session.model, {file_index, input.first_unmappable_line}, warning);
+}
+
+void execute_line(InputSession& session, const InputFile& file, std::uint32_t line_number,
+                  std::string_view line) {
     std::vector<std::string> tokens = split_tokens(line);
     const std::string name = tokens.front();
+    const InputLocation here{file.index, line_number};
     try {
         const CommandHandler handler = find_command(name);
         if (handler == nullptr) {
@@ -97,13 +91,15 @@ void execute_line(InputSession& session, const InputFile& file, std::string_view
         FieldReader fields(std::move(tokens),
                            cat({" a(z) ", name, " parancsban", file.context}),
                            session.quiet() ? nullptr : &session.out);
-        CommandLine command{session, file, name, fields};
+        CommandLine command{session, file, name, fields, line_number};
         handler(command);
         // Included lines count too: a resumed run must not mix results of
         // two different sets of buildings.
         if (name != "ZINC") session.hash_text.append(line);
     } catch (const std::exception& error) {
-        throw VLError(cat({"##bemenet  parancs=", name, " : ", error.what()}));
+        VLError tagged = passed_on(error, cat({"##bemenet  parancs=", name, " : ", error.what()}));
+        tagged.locate(here);
+        throw tagged;
     }
 }
 
@@ -134,7 +130,17 @@ std::uint64_t fnv1a_64(std::string_view bytes) {
     return hash;
 }
 
-std::vector<std::string> read_input_lines(const std::string& path) {
+InputLines split_input_text(std::string_view content, std::string_view file_name) {
+    DecodedInput decoded = decode_input(content);
+    InputLines input;
+    input.file_name = std::string(file_name);
+    input.lines = split_lines(decoded.text);
+    input.first_unmappable = decoded.first_unmappable;
+    input.first_unmappable_line = decoded.first_unmappable_line;
+    return input;
+}
+
+InputLines read_input_lines(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::string content;
     if (file) {
@@ -143,19 +149,21 @@ std::vector<std::string> read_input_lines(const std::string& path) {
         content = buffer.str();
     }
     if (!file) throw VLError(cat({"Nem elérhető a '"_w, path, "'  bemeneti fájl."_w}));
-
-    return split_lines(to_output_code_page(content, file_name_part(path)));
+    return split_input_text(content, file_name_part(path));
 }
 
-void parse_input(InputSession& session, const std::vector<std::string>& lines,
-                 const std::string& path, bool included) {
-    session.model.input_files.push_back(path);
+void parse_input(InputSession& session, const InputLines& input, const std::string& path,
+                 bool included) {
+    std::vector<std::string>& files = session.model.input_files;
+    files.push_back(path);
     InputFile file;
     file.path = path;
     file.name = std::string(file_name_part(path));
     file.included = included;
+    file.index = static_cast<std::uint32_t>(files.size() - 1);
     if (included) file.context = cat({", a(z) ", file.name, " fájlban"_w});
 
+    warn_unmappable(session, input, file.index);
     std::ostream& out = session.out;
     if (!session.quiet()) {
         out << file.name << " FÁJL FELDOLGOZÁSA"_w;
@@ -164,10 +172,12 @@ void parse_input(InputSession& session, const std::vector<std::string>& lines,
         end_line(out);
     }
 
-    for (const std::string& raw_line : lines) {
+    std::uint32_t line_number = 0;
+    for (const std::string& raw_line : input.lines) {
+        ++line_number;
         const std::string_view line = trim_line(raw_line);
         if (line.empty() || line.front() == '#') continue;
-        execute_line(session, file, line);
+        execute_line(session, file, line_number, line);
     }
 
     if (!session.quiet()) {
@@ -176,19 +186,37 @@ void parse_input(InputSession& session, const std::vector<std::string>& lines,
     }
     if (included) return;
 
-    print_counts_and_check(session);
+    print_counts(session);
     session.model.input_hash = fnv1a_64(session.hash_text);
 }
 
-void read_input_as_grid_band(Model& model, const std::string& path, std::ostream& out) {
-    RunOptions options;
-    options.input_path = path;
-    options.run_mode = RunMode::rech;
-    // A band run is quiet, and every grid has a row 0 for it.
-    options.row_range_given = true;
-    InputCounts counts;
-    InputSession session{model, counts, options, out, {}};
-    parse_input(session, read_input_lines(path), path, false);
+std::optional<std::string_view> missing_basic_data(const InputCounts& counts, RunMode mode) {
+    if (!counts.has_source) return "forrás"_w;
+    if (mode == RunMode::vip && !counts.has_observation_point) return "vizsgálati pont"_w;
+    if (mode == RunMode::rech && !counts.has_grid) return "receptorháló"_w;
+    return std::nullopt;
+}
+
+std::string missing_basic_data_message(std::string_view what) {
+    return cat({"Hiányzik alapadat a zajszámításhoz:  "_w, what, "!"});
+}
+
+bool check_basic_data(InputSession& session) {
+    std::ostream& out = session.out;
+    const RunMode mode = session.options.run_mode;
+    if (const std::optional<std::string_view> missing = missing_basic_data(session.counts, mode)) {
+        out << missing_basic_data_message(*missing);
+        end_line(out);
+        end_line(out);
+        return false;
+    }
+    if (!session.quiet()) {
+        out << (mode == RunMode::vip
+                    ? "Viszgálati pont zajszámításhoz minden adat rendelkezésre áll. OK"_w
+                    : "Receptorháló zajszámításhoz minden adat rendelkezésre áll. OK"_w);
+        end_line(out);
+    }
+    return true;
 }
 
 }  // namespace velora

@@ -30,6 +30,8 @@ struct InputSession {
     // Trimmed executed lines of the main file and its includes, in the order
     // they ran: the input of input_hash.
     std::string hash_text;
+    // The code-page warning promises to be the only one of its kind.
+    bool unmappable_warned = false;
 
     bool quiet() const { return options.quiet(); }
 };

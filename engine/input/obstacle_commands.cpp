@@ -63,6 +63,7 @@ void building_or_terrain(CommandLine& line, bool is_terrain_command) {
         is_terrain_command ? "terepszint-azonosító"_w : "épületazonosító"_w,
         is_terrain_command ? "terepszintnél"_w : "épületnél"_w);
     Obstacle& obstacle = model.obstacles.emplace_back();
+    obstacle.origin = line.location();
     obstacle.id = id;
     obstacle.height = fields.read_number_in("magasság"_w, 0.0, max_height_m, RangeKind::open);
     take_corners(obstacle, fields.read_corners(true));
@@ -95,6 +96,7 @@ void command_zfal(CommandLine& line) {
     const std::string id =
         begin_element(line, line.session.counts.obstacle_count, "falazonosító"_w, "falnál"_w);
     Obstacle& wall = model.obstacles.emplace_back();
+    wall.origin = line.location();
     wall.id = id;
     wall.is_wall = true;
     const Point end1 = fields.read_point("1. végpont X-koordinátája"_w, "1. végpont Y-koordinátája"_w);
@@ -136,6 +138,7 @@ void command_znov(CommandLine& line) {
     const std::string id = begin_element(line, line.session.counts.vegetation_count,
                                          "növénytömb-azonosító"_w, "növénytömbnél"_w);
     Obstacle& block = line.model().vegetation_blocks.emplace_back();
+    block.origin = line.location();
     block.id = id;
     block.is_vegetation = true;
     block.height = fields.read_number_in("magasság"_w, 0.0, max_height_m, RangeKind::open);
@@ -150,6 +153,7 @@ void command_zvif(CommandLine& line) {
     const std::string id = begin_element(line, line.session.counts.reflector_count,
                                          "felületazonosító"_w, "vízszintes visszaverő felületnél"_w);
     Reflector& reflector = line.model().reflectors.emplace_back();
+    reflector.origin = line.location();
     reflector.id = id;
     reflector.level =
         fields.read_number_in("magassági szint"_w, 0.0, max_height_m, RangeKind::closed);

@@ -23,6 +23,7 @@ void command_zrec(CommandLine& line) {
     line.echo(line.name, " -> ");
     FieldReader& fields = line.fields;
     ReceptorGrid& grid = line.model().grid;
+    grid.origin = line.location();
     grid.x_extent = static_cast<std::uint64_t>(
         fields.read_integer_in("X-kiterjedés"_w, 0, max_extent_m, RangeKind::open));
     grid.y_extent = static_cast<std::uint64_t>(
@@ -55,6 +56,7 @@ void command_zvip(CommandLine& line) {
     const std::string id = fields.read_text("vizsgálatipont-azonosító"_w);
     ObservationPoint& point = line.model().observation_points.emplace_back();
     point.id = id;
+    point.origin = line.location();
     fields.msg_context = line.element_context(id, "vizsgálati pontnál"_w);
     point.position = fields.read_point("X-koordináta"_w, "Y-koordináta"_w);
     point.rel_height =

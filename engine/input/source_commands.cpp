@@ -8,6 +8,7 @@
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
+#include "model/input_warnings.hpp"
 #include "input/level_reader.hpp"
 
 namespace velora {
@@ -31,6 +32,7 @@ Source& new_source(CommandLine& line, SourceKind kind, std::string_view kind_wor
     const std::string id = line.fields.read_text("forrásazonosító"_w);
     Source& source = line.model().sources.emplace_back();
     source.id = id;
+    source.origin = line.location();
     source.kind = kind;
     line.fields.msg_context = line.element_context(id, kind_word);
     line.echo("#", counts.source_count, " ", id, " -> ");
@@ -58,9 +60,11 @@ std::vector<std::string> split_pieces(const std::string& text, char separator) {
 
 // An emission level at a reference distance becomes a sound power per metre.
 void convert_old_line_source(CommandLine& line, Source& source, double reference_m) {
-    line.session.out
-        << "  FIGYELEM: a bemeneti fájl valószínűleg még 2026 előtt készült, nem az EU-CNOSSOS "
-           "előírásoknak megfelelően, ezért az adatok átszámításra kerülnek!  "_w;
+    constexpr std::string_view warning =
+        "  FIGYELEM: a bemeneti fájl valószínűleg még 2026 előtt készült, nem az EU-CNOSSOS "
+        "előírásoknak megfelelően, ezért az adatok átszámításra kerülnek!  "_w;
+    line.session.out << warning;
+    keep_warning(line.model(), line.location(), warning);
     const double to_power_db = 10.0 * std::log10(std::numbers::pi * reference_m);
     source.lw += to_power_db;
     for (double& band_db : source.band_lw) band_db += to_power_db;

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "input/input_reader.hpp"
+#include "input/site_reading.hpp"
 #include "model/receiver_preparation.hpp"
 #include "runs/grid_file_format.hpp"
 #include "runs/site_preparation.hpp"
@@ -10,8 +10,7 @@
 namespace velora {
 
 MergeSite read_merge_site(const std::string& input_path, std::ostream& out) {
-    Model model;
-    read_input_as_grid_band(model, input_path, out);
+    Model model = read_site_for_console(input_path, out);
 
     if (!model.grid.centre_given) {
         // The centre is the mean of the sources' radiating points, which

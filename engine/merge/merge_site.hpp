@@ -22,7 +22,7 @@ struct MergeSite {
     std::vector<std::string> input_files;  // the main file first
 };
 
-// Messages of the reader go to `out`, quiet as in a row-limited run.
+// Warnings of the reader go to `out`.
 MergeSite read_merge_site(const std::string& input_path, std::ostream& out);
 
 }  // namespace velora

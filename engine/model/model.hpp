@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acoustics/directivity.hpp"
+#include "diagnostics/input_location.hpp"
 #include "model/built_once.hpp"
 #include "model/plan_types.hpp"
 #include "model/spatial_index.hpp"
@@ -39,6 +40,8 @@ struct CornerRing {
 struct Source {
     std::string id;
     SourceKind kind = SourceKind::point;
+    // Elements carry their parent's: the line the user wrote.
+    InputLocation origin;
     Point position;
     Point end1;
     Point end2;
@@ -96,6 +99,8 @@ struct Source {
 
 struct Obstacle {
     std::string id;
+    // A wall system carries the origin of the wall it starts from.
+    InputLocation origin;
     bool is_wall = false;
     bool is_terrain = false;
     bool is_vegetation = false;
@@ -127,6 +132,7 @@ struct Obstacle {
 
 struct Reflector {
     std::string id;
+    InputLocation origin;
     std::uint64_t corner_count = 0;
     std::vector<Point> corners;
     double level = 0.0;
@@ -138,6 +144,7 @@ struct Reflector {
 struct ObservationPoint {
     Point position;
     std::string id;
+    InputLocation origin;
     double abs_height = 0.0;
     double rel_height = 0.0;
 };
@@ -153,6 +160,7 @@ struct ReceptorGrid {
     double receptor_height = 0.0;
     bool centre_given = false;
     Point centre;
+    InputLocation origin;  // of the ZREC line that counts
 };
 
 struct CalcSettings {
@@ -207,6 +215,15 @@ struct AttenuationTables {
     bool fixed_favourable_share = false;
 };
 
+// A warning of the reader or of the preparation, with the line it belongs
+// to. The engine prints each as it arises; programs that read in-process
+// show them from here. The text is Windows-1250, as printed, without the
+// line breaks and blanks around it.
+struct InputWarning {
+    InputLocation origin;
+    std::string message;
+};
+
 struct Model {
     std::string project_name;
     std::vector<Source> sources;
@@ -223,7 +240,9 @@ struct Model {
     std::uint64_t input_hash = 0;
     // The main file and every file it included, as the reader opened them:
     // what a split map checks for edits before merging its bands.
+    // Element origins index it.
     std::vector<std::string> input_files;
+    std::vector<InputWarning> warnings;
     SpatialIndex spatial;
 };
 

@@ -23,7 +23,7 @@ double ring_signed_area(const std::vector<Point>& corners, std::uint64_t corner_
 
 void prepare_obstacle(Model& model, Obstacle& obstacle) {
     const std::uint64_t m = obstacle.corner_count;
-    if (m == 0) throw VLError("Akadaly sarokszam nem lehet 0: " + obstacle.id);
+    if (m == 0) throw located("Akadaly sarokszam nem lehet 0: " + obstacle.id, obstacle.origin);
     // The reader closes every ring with a copy of its first corner.
     VELORA_CHECK(obstacle.corners.size() >= m + 1);
     std::vector<Point>& ring = obstacle.corners;
@@ -80,14 +80,16 @@ std::string quoted_id(const Obstacle& obstacle) { return "\"" + obstacle.id + "\
 // lies on the wall akadaly_index[i].
 void build_one_system(Model& model, std::size_t first_wall) {
     std::vector<Obstacle>& obstacles = model.obstacles;
+    const InputLocation first_origin = obstacles[first_wall].origin;
     if (obstacles[first_wall].fal_egyikszd != -1 && obstacles[first_wall].fal_masikszd == -1) {
-        throw VLError("Rosszul megadott kapcsolódó fal!"_w);
+        throw located("Rosszul megadott kapcsolódó fal!"_w, first_origin);
     }
     const std::string system_id = obstacles[first_wall].id + "-szerelt";
     {
         Obstacle& system = obstacles.emplace_back();
         system.id = system_id;
         system.is_wall_system = true;
+        system.origin = first_origin;
     }
     const std::size_t system_position = obstacles.size() - 1;
 
@@ -100,7 +102,8 @@ void build_one_system(Model& model, std::size_t first_wall) {
     const auto invalid_geometry = [&](std::size_t wall, std::size_t min_points, const char* suffix) {
         const Obstacle& o = obstacles[wall];
         if (o.corners.size() < min_points || o.edge_data.size() < 2) {
-            throw VLError(cat({"Hibás falgeometria a(z) "_w, quoted_id(o), " falnál"_w, suffix}));
+            throw located(cat({"Hibás falgeometria a(z) "_w, quoted_id(o), " falnál"_w, suffix}),
+                          o.origin);
         }
     };
 
@@ -108,12 +111,14 @@ void build_one_system(Model& model, std::size_t first_wall) {
     std::size_t current = first_wall;
     while (obstacles[current].fal_masikszd != -1) {
         if (++forward_steps > obstacles.size()) {
-            throw VLError(cat({"Körkörös fal hivatkozás észlelve a falrendszernél: "_w, system_id}));
+            throw located(cat({"Körkörös fal hivatkozás észlelve a falrendszernél: "_w, system_id}),
+                          first_origin);
         }
         const auto next = static_cast<std::uint64_t>(obstacles[current].fal_masikszd);
         if (next >= obstacles.size()) {
-            throw VLError(cat({"Érvénytelen fal index (fal_masikszd): "_w, std::to_string(next),
-                               " a(z) ", quoted_id(obstacles[current]), " falnál"_w}));
+            throw located(cat({"Érvénytelen fal index (fal_masikszd): "_w, std::to_string(next),
+                               " a(z) ", quoted_id(obstacles[current]), " falnál"_w}),
+                          obstacles[current].origin);
         }
         walls.push_back(next);
         current = next;
@@ -133,13 +138,15 @@ void build_one_system(Model& model, std::size_t first_wall) {
     std::size_t backward_steps = 0;
     while (obstacles[current].fal_egyikszd != -1) {
         if (++backward_steps > obstacles.size()) {
-            throw VLError(cat({"Körkörös fal hivatkozás észlelve a falrendszernél (hátrafelé): "_w,
-                               system_id}));
+            throw located(cat({"Körkörös fal hivatkozás észlelve a falrendszernél (hátrafelé): "_w,
+                               system_id}),
+                          first_origin);
         }
         const auto previous = static_cast<std::uint64_t>(obstacles[current].fal_egyikszd);
         if (previous >= obstacles.size()) {
-            throw VLError(cat({"Érvénytelen fal index (fal_egyikszd): "_w, std::to_string(previous),
-                               " a(z) ", quoted_id(obstacles[current]), " falnál"_w}));
+            throw located(cat({"Érvénytelen fal index (fal_egyikszd): "_w, std::to_string(previous),
+                               " a(z) ", quoted_id(obstacles[current]), " falnál"_w}),
+                          obstacles[current].origin);
         }
         walls.push_back(previous);
         current = previous;

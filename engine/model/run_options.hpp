@@ -14,13 +14,17 @@ struct RunOptions {
     bool test_run = false;
     bool basic_print = false;
     unsigned worker_count = 1;
-    bool row_range_given = false;  // also the quiet switch of the whole run
+    bool row_range_given = false;
+    // No echo, counts, summary or progress: a row band's run, whose console
+    // would only repeat the whole run's, and a program reading the input
+    // for itself.
+    bool quiet_output = false;
     int row_first = 0;
     int row_last = 0;
     int progress_rows = 40;
     std::string row_range_text;  // the argument as given, part of the result file name
 
-    bool quiet() const { return row_range_given; }
+    bool quiet() const { return quiet_output; }
 };
 
 }  // namespace velora

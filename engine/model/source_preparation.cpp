@@ -11,6 +11,7 @@
 #include "diagnostics/check.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "model/input_warnings.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/source_directivity.hpp"
 
@@ -62,6 +63,7 @@ Source& append_element(Model& model, const Source& parent, std::size_t parent_po
     Source& element = model.sources.emplace_back();
     element.id = parent.id + "@e" + std::to_string(number);
     element.parent = parent_position;
+    element.origin = parent.origin;
     element.first_element = number == 1;
     element.silent = parent.silent;
     return element;
@@ -87,8 +89,11 @@ bool prepare_line(Model& model, Source& source, std::size_t source_position, std
     const double length_m = std::hypot(p2.x - p1.x, p2.y - p1.y);
     const double count = std::trunc((length_m + 0.5) / source.element_size);
     if (count < 1.0) {
-        out << "Hibás adatbevitel: a(z) '"_w << source.id << "' vonalforrás hossza zérus!"_w;
+        const std::string notice =
+            cat({"Hibás adatbevitel: a(z) '"_w, source.id, "' vonalforrás hossza zérus!"_w});
+        out << notice;
         end_line(out);
+        keep_warning(model, source.origin, notice);
         return false;
     }
     refuse_if_too_many(model, entered, source, count);
@@ -218,10 +223,13 @@ void prepare_area(Model& model, Source& source, std::size_t source_position, std
         // Without a grid there is no spacing to borrow, and a zero cell would
         // never finish covering the surface.
         cell_x_m = cell_y_m = fallback_cell_m;
-        out << "FIGYELEM: a(z) "_w << source.id
-            << " vízszintes felületi forrásnak nincs elemmérete és receptorháló sincs megadva, "
-               "ezért 1 m-es cellákra bontom."_w;
+        const std::string warning =
+            cat({"FIGYELEM: a(z) "_w, source.id,
+                 " vízszintes felületi forrásnak nincs elemmérete és receptorháló sincs megadva, "
+                 "ezért 1 m-es cellákra bontom."_w});
+        out << warning;
         end_line(out);
+        keep_warning(model, source.origin, warning);
     }
     const double span_x_m = std::ceil(box.x_max - box.x_min) + 2.0;
     const double span_y_m = std::ceil(box.y_max - box.y_min) + 2.0;
@@ -260,9 +268,9 @@ void prepare_area(Model& model, Source& source, std::size_t source_position, std
     mark_last_element(model, made);
 }
 
-}  // namespace
-
-void prepare_source(Model& model, std::size_t position, std::size_t entered, std::ostream& out) {
+// Errors name the source; prepare_source adds the line it was entered on.
+void prepare_entered_source(Model& model, std::size_t position, std::size_t entered,
+                            std::ostream& out) {
     Source source = model.sources[position];
     source.silent = source.operating_ratio == 0.0f;
     apply_operating_ratio(source);
@@ -288,6 +296,17 @@ void prepare_source(Model& model, std::size_t position, std::size_t entered, std
             break;
     }
     model.sources[position] = std::move(source);
+}
+
+}  // namespace
+
+void prepare_source(Model& model, std::size_t position, std::size_t entered, std::ostream& out) {
+    try {
+        prepare_entered_source(model, position, entered, out);
+    } catch (VLError& error) {
+        error.locate(model.sources[position].origin);
+        throw;
+    }
 }
 
 void prepare_sources(Model& model, std::ostream& out) {

@@ -53,6 +53,7 @@ void apply_option_word(RunOptions& options, std::string_view word, unsigned hard
             throw VLError("rosszul megadott sorszám határok!"_w);
         }
         options.row_range_given = true;
+        options.quiet_output = true;
         options.row_range_text = std::string(word);
         options.progress_rows = std::max(5, (options.row_last - options.row_first) / 10);
         options.worker_count = 1;

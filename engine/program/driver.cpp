@@ -14,6 +14,7 @@
 #include "diagnostics/vl_error.hpp"
 #include "input/input_reader.hpp"
 #include "input/input_session.hpp"
+#include "input/site_reading.hpp"
 #include "input/number_parsing.hpp"
 #include "model/model.hpp"
 #include "program/command_line.hpp"
@@ -163,6 +164,7 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     InputCounts counts;
     InputSession session{model, counts, options, out, {}};
     parse_input(session, read_input_lines(options.input_path), options.input_path, false);
+    if (!check_basic_data(session)) return 1;
 
     if (options.test_run) {
         model.settings.calc_radius = test_run_radius_m;
@@ -220,7 +222,7 @@ int main(const std::vector<std::string>& arguments, std::ostream& out, ObstacleS
         return exit.exit_code;
     } catch (const std::exception& error) {
         if (!state.summary_printed) print_input_summary(model, out);
-        out << "STOP HIBA ##15: " << error.what() << "  A program futása NEM folytatható. "_w;
+        out << engine_stop_line(error.what());
         end_line(out);
         return 3;
     }

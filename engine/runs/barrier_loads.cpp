@@ -41,8 +41,9 @@ std::vector<Source> selected_sources(const Model& model, const Obstacle& barrier
             }
         }
         if (!found) {
-            throw VLError(cat({"A(z) \"", barrier.id, "\" zajgátló falnál megadott \""_w, name,
-                               "\" zajforrás nem található! \"\n"_w}));
+            throw located(cat({"A(z) \"", barrier.id, "\" zajgátló falnál megadott \""_w, name,
+                               "\" zajforrás nem található! \"\n"_w}),
+                          barrier.origin);
         }
     }
     return selected;
@@ -146,6 +147,7 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
             element.building_side = 1;
             element.parent = barrier_position;
             element.parent_is_barrier = true;
+            element.origin = barrier.origin;
             element.first_element = first;
             first = false;
             model.sources.push_back(std::move(element));

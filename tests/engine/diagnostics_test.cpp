@@ -11,15 +11,18 @@ namespace {
 
 using namespace literals;
 
-TEST(CodePage, WarnsOncePerProcess) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(to_output_code_page("\xE2\x86\x92", "a.inp"), "?");
-    EXPECT_EQ(to_output_code_page("\xE2\x87\x90", "b.inp"), "?");
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed,
+TEST(CodePage, FirstUnmappableCharacterAndItsLine) {
+    // Line ends of all three kinds come before it: the line is counted as
+    // the reader splits lines.
+    const DecodedInput decoded = decode_input("a\r\nb\rc\n\xE2\x86\x92 \xE2\x87\x90");
+    EXPECT_EQ(decoded.text, "a\r\nb\rc\n? ?");
+    EXPECT_EQ(decoded.first_unmappable, U'\u2192');
+    EXPECT_EQ(decoded.first_unmappable_line, 4u);
+    EXPECT_EQ(decode_input("ok").first_unmappable, 0u);
+    EXPECT_EQ(unmappable_warning("a.inp", U'\u2192'),
               std::string("FIGYELEM: a(z) \"a.inp\" U+2192 karaktere nem ábrázolható a kimenet "
                           "kódlapján, a helyére \"?\" kerül. További ilyen karakterre már nem "
-                          "figyelmeztetek.\n"_w));
+                          "figyelmeztetek."_w));
 }
 
 TEST(RunOptions, DefaultWorkerCount) {

@@ -19,6 +19,7 @@ std::string echo_of_example(const std::string& name, RunMode mode) {
     std::ostringstream out;
     InputSession session{model, counts, options, out, {}};
     parse_input(session, read_input_lines(path), path, false);
+    EXPECT_TRUE(check_basic_data(session));
     return out.str();
 }
 

@@ -67,7 +67,7 @@ TEST(InputReader, SplitsLines) {
         {"", {}},
     };
     for (const auto& [bytes, lines] : cases) {
-        EXPECT_EQ(read_input_lines(dir.write("l.inp", bytes).string()), lines);
+        EXPECT_EQ(read_input_lines(dir.write("l.inp", bytes).string()).lines, lines);
     }
 }
 

@@ -32,10 +32,9 @@ ReadInput read_input_file(const std::string& path, RunMode mode, const std::stri
     InputSession session{result.model, counts, options, out, {}};
     try {
         parse_input(session, read_input_lines(path), path, false);
+        if (!check_basic_data(session)) result.exit_code = 1;
     } catch (const VLError& error) {
         result.error = error.what();
-    } catch (const ProcessExit& exit) {
-        result.exit_code = exit.exit_code;
     }
     result.echo = out.str();
     return result;
