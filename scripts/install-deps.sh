@@ -20,6 +20,9 @@ velora_packages=(
   # programs read them with; the tests check the files with GDAL's own
   # tools and Python bindings.
   libgdal-dev gdal-bin python3-gdal
+  # The reader's numbers are tested under a locale whose decimal sign is a
+  # comma, as the workbench runs under a Hungarian user's.
+  locales
 )
 
 ensure_packages() {
@@ -39,6 +42,16 @@ ensure_packages() {
   fi
 }
 
+# hu_HU.UTF-8, made from the locales package's sources when it is missing.
+ensure_hungarian_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'hu_HU\.utf-\?8'; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i hu_HU -f UTF-8 hu_HU.UTF-8
+  fi
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   ensure_packages "${velora_packages[@]}"
+  ensure_hungarian_locale
 fi

@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
 ensure_packages "${velora_packages[@]}"
+ensure_hungarian_locale
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
