@@ -35,16 +35,6 @@ std::string_view path_stem(std::string_view path) {
     return path.substr(0, dot);
 }
 
-std::string path_with_ext(std::string_view input_path, std::string_view extension) {
-    std::string derived = std::string(path_stem(input_path)) + std::string(extension);
-    // An input already named like its output ("site.dat" for ".dat") keeps its
-    // whole name, so the result lands beside it instead of on top of it.
-    if (equal_ignoring_case(derived, input_path)) {
-        derived = std::string(input_path) + std::string(extension);
-    }
-    return derived;
-}
-
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return ascii_lower(x) == ascii_lower(y);

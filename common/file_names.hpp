@@ -18,11 +18,6 @@ std::string_view directory_part(std::string_view path);
 // gives "dir.v2/site", and "dir.v2/site" stays as it is.
 std::string_view path_stem(std::string_view path);
 
-// The input path with the extension of its file name replaced by `extension`
-// (".dat"), or with `extension` appended when the file name has none. The
-// result never names the input file itself, so no output can overwrite it.
-std::string path_with_ext(std::string_view input_path, std::string_view extension);
-
 // The file's name without its folder, as the Windows-1250 console messages
 // name it (a UTF-8 name from the file system is converted).
 std::string shown_file_name(std::string_view path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 #include "common/text_encoding.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
@@ -32,7 +33,7 @@ namespace {
 void warn_if_results_older(const GisSite& site, std::ostream& out) {
     std::error_code error;
     const fs::file_time_type results =
-        fs::last_write_time(path_with_ext(site.input_path, ".dat"), error);
+        fs::last_write_time(path_with_ext(site.input_path, result_suffix::grid_levels), error);
     if (error) return;
     for (const std::string& input : site.model.input_files) {
         const fs::file_time_type changed = fs::last_write_time(input, error);
@@ -92,19 +93,19 @@ void write_text_file(const OutputFile& file, const std::string& content) {
 }  // namespace
 
 std::string geotiff_path(const std::string& input_path) {
-    return path_with_ext(input_path, ".tif");
+    return path_with_ext(input_path, result_suffix::noise_map_raster);
 }
 
 std::string band_package_path(const std::string& input_path) {
-    return path_with_ext(input_path, "-zajsavok.gpkg");
+    return path_with_ext(input_path, result_suffix::noise_band_layers);
 }
 
 std::string colour_table_path(const std::string& input_path) {
-    return path_with_ext(input_path, "-szinskala.txt");
+    return path_with_ext(input_path, result_suffix::colour_scale);
 }
 
 std::string raster_style_path(const std::string& input_path) {
-    return path_with_ext(input_path, ".qml");
+    return path_with_ext(input_path, result_suffix::layer_style);
 }
 
 void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {

@@ -6,13 +6,17 @@
 #                                                     <-  propagation  <-  runs
 #   program uses every engine room; merge every engine room but program;
 #   isodxf uses common only; gis (velora4-gis) every engine room but
-#   program.
+#   program. The other programs on the engine library sit on top: fuzz
+#   (its targets), bench, and the workbench, whose widget-free core may read
+#   inputs through the engine's reader, its runner the core, and its
+#   widgets all of those.
 #
 #   scripts/check-includes.sh [ROOT]
 #
 # ROOT is the source tree (the repository by default). An include names its
 # room by its first path component ("model/model.hpp"); a name without one
-# is a file of the including room itself. Exit code 1 on any include that
+# is a file of the including room itself (the converter's headers, which the
+# fuzz targets reach through its include folder, count as the fuzz room's). Exit code 1 on any include that
 # points up or sideways, naming the file, the line and the rooms.
 set -euo pipefail
 
@@ -31,6 +35,11 @@ declare -A may_use=(
   [engine/merge]="common diagnostics acoustics model input propagation runs merge"
   [isodxf]="common isodxf"
   [gis]="common diagnostics acoustics model input propagation runs merge gis"
+  [workbench/core]="common diagnostics acoustics model input core"
+  [workbench/runner]="common core runner"
+  [workbench/ui]="common diagnostics acoustics model input propagation runs core runner ui"
+  [fuzz]="common diagnostics acoustics model input propagation runs program core fuzz"
+  [bench]="common diagnostics acoustics model input propagation runs program core ui bench"
 )
 
 status=0
@@ -38,7 +47,7 @@ checked=0
 for room in "${!may_use[@]}"; do
   dir="$root/$room"
   [ -d "$dir" ] || continue
-  own="${room#engine/}"
+  own="${room##*/}"
   while IFS= read -r -d '' file; do
     checked=$((checked + 1))
     line_number=0

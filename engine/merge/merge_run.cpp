@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
 #include "common/windows1250.hpp"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string plan_path(const MergeSite& site) { return path_with_ext(site.input_path, ".bands"); }
+std::string plan_path(const MergeSite& site) { return path_with_ext(site.input_path, result_suffix::band_plan); }
 
 int refuse(const std::vector<std::string>& problems, std::string_view closing, std::ostream& err) {
     for (const std::string& problem : problems) {
@@ -191,8 +192,8 @@ int merge_bands(const MergeSite& site, std::ostream& out, std::ostream& err) {
     const BandSelection selection = select_bands(site);
     if (!selection.problems.empty()) return refuse(selection.problems, nothing_written, err);
 
-    const std::string dat_path = path_with_ext(site.input_path, ".dat");
-    const std::string mxc_path = path_with_ext(site.input_path, ".mxc");
+    const std::string dat_path = path_with_ext(site.input_path, result_suffix::grid_levels);
+    const std::string mxc_path = path_with_ext(site.input_path, result_suffix::grid_extents);
     const std::string dat_temporary = dat_path + ".tmp";
     const std::string mxc_temporary = mxc_path + ".tmp";
     std::vector<std::string> problems;

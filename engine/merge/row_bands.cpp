@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 
 namespace velora {
 
@@ -35,7 +36,7 @@ std::optional<RowBand> parse_band_range(std::string_view text) {
 }
 
 std::string band_file_path(const std::string& input_path, std::string_view range_text) {
-    return path_with_ext(input_path, "_" + std::string(range_text) + ".dat");
+    return path_with_ext(input_path, result_suffix::grid_levels, row_band_qualifier(range_text));
 }
 
 std::vector<BandFile> find_band_files(const std::string& input_path) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -63,8 +64,8 @@ void print_grid_banner(std::ostream& out) {
 // Whether an interrupted grid run of the same input left backups to go on
 // from. Only a pair of files whose index carries this input's hash counts.
 bool resume_from_backups(const Model& model, const RunOptions& options, std::ostream& out) {
-    const std::string data_path = path_with_ext(options.input_path, ".bckd");
-    const std::string index_path = path_with_ext(options.input_path, ".bdix");
+    const std::string data_path = path_with_ext(options.input_path, result_suffix::backup_data);
+    const std::string index_path = path_with_ext(options.input_path, result_suffix::backup_index);
     if (!std::ifstream(data_path, std::ios::binary) || !std::ifstream(index_path, std::ios::binary)) {
         return false;
     }
@@ -92,8 +93,8 @@ GridBackups plan_backups(const Model& model, const RunOptions& options, bool res
     GridBackups backups;
     backups.enabled = !options.quiet() && !options.test_run;
     backups.resume = resume;
-    backups.data_path = path_with_ext(options.input_path, ".bckd");
-    backups.index_path = path_with_ext(options.input_path, ".bdix");
+    backups.data_path = path_with_ext(options.input_path, result_suffix::backup_data);
+    backups.index_path = path_with_ext(options.input_path, result_suffix::backup_index);
     backups.input_hash = model.input_hash;
     backups.interval_ns = static_cast<std::int64_t>(model.settings.save_interval) * 60'000'000'000;
     if (const char* seconds = std::getenv("VELORA_BACKUP_SECONDS")) {
@@ -108,8 +109,8 @@ GridBackups plan_backups(const Model& model, const RunOptions& options, bool res
 // no error.
 void delete_backups(const RunOptions& options) {
     std::error_code ignored;
-    std::filesystem::remove(path_with_ext(options.input_path, ".bckd"), ignored);
-    std::filesystem::remove(path_with_ext(options.input_path, ".bdix"), ignored);
+    std::filesystem::remove(path_with_ext(options.input_path, result_suffix::backup_data), ignored);
+    std::filesystem::remove(path_with_ext(options.input_path, result_suffix::backup_index), ignored);
 }
 
 // The observation-point run with its detail table and result file.
@@ -117,7 +118,7 @@ void run_vip(const Model& model, const RunOptions& options, std::ostream& out) {
     std::ofstream csv;
     std::ostream* detail = nullptr;
     if (model.settings.csv_detail) {
-        const std::string csv_path = path_with_ext(options.input_path, ".csv");
+        const std::string csv_path = path_with_ext(options.input_path, result_suffix::detail_table);
         csv.open(csv_path, std::ios::binary | std::ios::trunc);
         if (csv) {
             set_console_format(csv);

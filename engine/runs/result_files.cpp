@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -48,7 +49,7 @@ void print_result_heading(const RunOptions& options, std::ostream& out) {
 void write_observation_results(const Model& model, const RunOptions& options,
                                const std::vector<EnergyVector>& results, std::ostream& out) {
     print_result_heading(options, out);
-    const std::string path = path_with_ext(options.input_path, ".vdat");
+    const std::string path = path_with_ext(options.input_path, result_suffix::observation_levels);
     out << file_name_part(path);
     end_line(out);
 
@@ -72,7 +73,7 @@ void write_observation_results(const Model& model, const RunOptions& options,
     close_result_file(file, "##5: ", path);
 
     if (model.settings.csv_detail) {
-        out << file_name_part(path_with_ext(options.input_path, ".csv"));
+        out << file_name_part(path_with_ext(options.input_path, result_suffix::detail_table));
         end_line(out);
     }
     end_line(out);
@@ -86,8 +87,10 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
                         std::ostream& out) {
     const bool quiet = options.quiet();
     print_result_heading(options, out);
-    const std::string dat_path = path_with_ext(
-        options.input_path, quiet ? "_" + options.row_range_text + ".dat" : std::string(".dat"));
+    const std::string dat_path =
+        path_with_ext(options.input_path, result_suffix::grid_levels,
+                    options.row_range_given ? row_band_qualifier(options.row_range_text)
+                                            : std::string());
     if (!quiet) out << file_name_part(dat_path) << "\t\t |";
 
     const ReceptorGrid& layout = model.grid;
@@ -107,7 +110,7 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
 
     out << '|';
     end_line(out);
-    const std::string mxc_path = path_with_ext(options.input_path, ".mxc");
+    const std::string mxc_path = path_with_ext(options.input_path, result_suffix::grid_extents);
     out << file_name_part(mxc_path);
     end_line(out);
     std::ofstream mxc = open_result_file("##7: ", mxc_path);

@@ -8,6 +8,7 @@
 
 #include "common/console_text.hpp"
 #include "common/file_names.hpp"
+#include "common/result_names.hpp"
 #include "common/number_text.hpp"
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
@@ -82,20 +83,42 @@ TEST(TextLines, EveryLineEndCountsOnce) {
     for (const auto& [text, lines] : cases) EXPECT_EQ(split_lines(text), lines) << text;
 }
 
-TEST(PathWithExt, DerivedNamesNeverHitTheInput) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-        {"site.inp", ".dat", "site.dat"},
-        {"projekt/site.inp", ".bckd", "projekt/site.bckd"},
-        {"site", ".vdat", "site.vdat"},
-        {"dir.v2/site", ".csv", "dir.v2/site.csv"},
-        {"C:\\proj.x\\site", ".mxc", "C:\\proj.x\\site.mxc"},
-        {"a.b/c.d.inp", ".dat", "a.b/c.d.dat"},
-        {"site.dat", ".dat", "site.dat.dat"},
-        {"SITE.DAT", ".dat", "SITE.DAT.dat"},
+TEST(ResultPath, DerivedNamesNeverHitTheInput) {
+    struct Case {
+        std::string input;
+        std::string_view suffix;
+        std::string qualifier;
+        std::string expected;
     };
-    for (const auto& [input, extension, expected] : cases) {
-        EXPECT_EQ(path_with_ext(input, extension), expected) << input;
-        EXPECT_NE(path_with_ext(input, extension), input);
+    const std::vector<Case> cases = {
+        {"site.inp", result_suffix::grid_levels, "", "site.dat"},
+        {"projekt/site.inp", result_suffix::backup_data, "", "projekt/site.bckd"},
+        {"site", result_suffix::observation_levels, "", "site.vdat"},
+        {"dir.v2/site", result_suffix::detail_table, "", "dir.v2/site.csv"},
+        {"C:\\proj.x\\site", result_suffix::grid_extents, "", "C:\\proj.x\\site.mxc"},
+        {"a.b/c.d.inp", result_suffix::grid_levels, "", "a.b/c.d.dat"},
+        {"site.dat", result_suffix::grid_levels, "", "site.dat.dat"},
+        {"SITE.DAT", result_suffix::grid_levels, "", "SITE.DAT.dat"},
+        {"site.inp", result_suffix::grid_levels, row_band_qualifier("10-20"), "site_10-20.dat"},
+        {"site.inp", result_suffix::grid_levels, "-4", "site-4.dat"},
+        {"site.inp", result_suffix::grid_extents, std::string(result_qualifier::night),
+         "site-ejjel.mxc"},
+        {"site.inp", result_suffix::sources_drawing, "", "site-forrasok.dxf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(path_with_ext(c.input, c.suffix, c.qualifier), c.expected) << c.input;
+    }
+    // Whatever a user calls the input, with any reserved suffix and
+    // qualifier, the result lands beside it.
+    for (std::string_view suffix : reserved_suffixes) {
+        for (std::string_view qualifier : reserved_qualifiers) {
+            for (const std::string& input :
+                 {"a" + std::string(suffix), "A" + std::string(qualifier) + std::string(suffix)}) {
+                EXPECT_FALSE(equal_ignoring_case(path_with_ext(input, suffix, qualifier), input))
+                    << input;
+                EXPECT_FALSE(equal_ignoring_case(path_with_ext(input, suffix), input)) << input;
+            }
+        }
     }
 }
 

@@ -36,6 +36,12 @@ expect_refused isodxf engine.cpp "diagnostics/vl_error.hpp"
 expect_refused isodxf relative.cpp "../engine/model/model.hpp"
 expect_refused engine/merge driver.cpp "program/driver.hpp"
 expect_refused engine/runs bands.cpp "merge/row_bands.hpp"
+expect_refused engine/runs fuzzing.cpp "fuzz/seeds.hpp"
+expect_refused engine/input workbench.cpp "core/input_scan.h"
+expect_refused workbench/core widgets.cpp "ui/main_window.h"
+expect_refused workbench/runner layers.cpp "model/model.hpp"
+expect_refused fuzz widgets.cpp "ui/input_editor.h"
+expect_refused bench engine_entry.cpp "gis/gis_site.hpp"
 
 # Downward includes and a room's own files pass.
 mkdir -p "$scratch/fine/engine/runs" "$scratch/fine/isodxf"
