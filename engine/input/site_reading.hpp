@@ -10,7 +10,9 @@
 //
 // Both functions throw nothing but std::bad_alloc: every problem of the
 // input comes back in the result. Texts are Windows-1250, as the engine
-// prints them.
+// prints them. The reader keeps no state between readings, so readings may
+// run at the same time on different threads (a plan read again off the
+// window's thread while the engine runs).
 #pragma once
 
 #include <optional>
