@@ -10,6 +10,8 @@ velora_packages=(
   # The workbench: Qt 6 Widgets with its Hungarian dialog texts, and a
   # virtual display for starting it as on a desktop.
   qt6-base-dev qt6-translations-l10n xvfb xauth
+  # The editor and the output panes need a font Qt sets with fixed pitch.
+  fonts-dejavu-core
   # Signatures of downloaded updates are checked with libsodium; the update
   # test serves them over https with a certificate openssl makes for it.
   libsodium-dev openssl

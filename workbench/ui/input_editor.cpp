@@ -93,7 +93,7 @@ InputEditor::InputEditor(QWidget *parent)
     setTabChangesFocus(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    QFont font = preferredFont(QStringLiteral("Consolas"), QFontDatabase::FixedFont);
+    QFont font = fixedPitchFont(QStringLiteral("Consolas"));
     font.setPointSize(10);
     setFont(font);
     setTabStopDistance(tabWidth * fontMetrics().horizontalAdvance(u' '));

@@ -310,7 +310,7 @@ QWidget *MainWindow::buildHistoryPanel()
     lbFuttatottParancsLista->setObjectName(QStringLiteral("lbFuttatottParancsLista"));
     lbFuttatottParancsLista->setReadOnly(true);
     lbFuttatottParancsLista->setFont(
-        preferredFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
+        fixedPitchFont(QStringLiteral("Courier New")));
     lbFuttatottParancsLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lbFuttatottParancsLista->setFixedHeight(55);
     lbFuttatottParancsLista->setFocusPolicy(Qt::NoFocus);

@@ -10,7 +10,7 @@ OutputPane::OutputPane(const QString &objectName, QWidget *parent) : QPlainTextE
 {
     setObjectName(objectName);
     setReadOnly(true);
-    setFont(preferredFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
+    setFont(fixedPitchFont(QStringLiteral("Courier New")));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
