@@ -5,11 +5,11 @@
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/site_reading.hpp"
-#include "model/plan_geometry.hpp"
 #include "model/receiver_preparation.hpp"
 #include "model/receptor_layout.hpp"
 #include "runs/grid_file_format.hpp"
 #include "runs/grid_run.hpp"
+#include "runs/receptor_cover.hpp"
 #include "runs/site_preparation.hpp"
 
 namespace velora {
@@ -45,9 +45,8 @@ std::vector<std::uint8_t> covered_receptors(const Model& model) {
     for (std::uint64_t row = 0; row < grid.rows; ++row) {
         for (std::uint64_t column = 0; column < grid.columns; ++column) {
             const Point position = layout.position(row, column);
-            double height_m = grid.receptor_height;
-            if (model.settings.terrain_present) height_m += terrain_height(model, position);
-            covered.push_back(covering_obstacles(model, position, height_m) ? 1 : 0);
+            const double height_m = receptor_abs_height_m(model, position);
+            covered.push_back(receptor_is_covered(model, position, height_m) ? 1 : 0);
         }
     }
     return covered;

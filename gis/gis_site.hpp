@@ -26,9 +26,9 @@ struct GisSite {
 // Warnings of the reader go to `out`.
 GisSite read_gis_site(const std::string& input_path, std::ostream& out);
 
-// The grid run's own rule: a receptor stands at the grid's height above the
-// terrain under it and is covered when an obstacle's ring holds it below
-// the obstacle's top.
+// The grid run's own rule (runs/receptor_cover.hpp): a receptor stands at
+// the grid's height above the terrain under it and is covered when an
+// obstacle's ring holds it below the obstacle's top.
 std::vector<std::uint8_t> covered_receptors(const Model& model);
 
 }  // namespace velora

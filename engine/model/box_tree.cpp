@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "model/plan_math.hpp"
+
 namespace velora {
 
 namespace {
@@ -28,11 +30,6 @@ std::uint32_t hilbert_position(std::uint32_t x, std::uint32_t y) {
     return position;
 }
 
-BoundingBox union_of(const BoundingBox& a, const BoundingBox& b) {
-    return {std::min(a.x_min, b.x_min), std::max(a.x_max, b.x_max), std::min(a.y_min, b.y_min),
-            std::max(a.y_max, b.y_max)};
-}
-
 // Lattice coordinate of a centre: NaN or an empty extent lands on 0.
 std::uint32_t lattice(double value, double low, double extent) {
     const double scaled = extent > 0.0 ? (value - low) / extent * 65535.0 : 0.0;
@@ -50,7 +47,7 @@ void BoxTree::build(const std::vector<BoundingBox>& boxes) {
     if (item_count_ == 0) return;
 
     BoundingBox extent = boxes.front();
-    for (const BoundingBox& box : boxes) extent = union_of(extent, box);
+    for (const BoundingBox& box : boxes) extent = joined(extent, box);
     std::vector<std::uint32_t> curve(item_count_);
     for (std::size_t i = 0; i < item_count_; ++i) {
         const BoundingBox& box = boxes[i];
@@ -76,7 +73,7 @@ void BoxTree::build(const std::vector<BoundingBox>& boxes) {
             BoundingBox node = boxes_[first];
             const std::size_t last = std::min(first + node_size, level_end);
             for (std::size_t child = first + 1; child < last; ++child) {
-                node = union_of(node, boxes_[child]);
+                node = joined(node, boxes_[child]);
             }
             boxes_.push_back(node);
         }

@@ -76,19 +76,4 @@ void BoxTree::query(const MayHold& may_hold, const Visit& visit) const {
     }
 }
 
-// Box predicates that queries share.
-inline bool box_holds_point(const BoundingBox& box, const Point& point) {
-    return point.x >= box.x_min && point.x <= box.x_max && point.y >= box.y_min &&
-           point.y <= box.y_max;
-}
-
-// Not strictly apart: boxes that only touch, or have no width, still meet.
-inline bool boxes_meet(const BoundingBox& a, const BoundingBox& b) {
-    return !(a.x_max < b.x_min || a.x_min > b.x_max || a.y_max < b.y_min || a.y_min > b.y_max);
-}
-
-inline BoundingBox widened(const BoundingBox& box, double margin_m) {
-    return {box.x_min - margin_m, box.x_max + margin_m, box.y_min - margin_m, box.y_max + margin_m};
-}
-
 }  // namespace velora

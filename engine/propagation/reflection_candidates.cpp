@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/box_tree.hpp"
+#include "model/plan_math.hpp"
 #include "model/receptor_layout.hpp"
 
 namespace velora {
@@ -31,72 +31,6 @@ bool may_reflect_source(const Model& model, const Source& source,
 
 namespace {
 
-constexpr BoundingBox no_box{1.0, -1.0, 1.0, -1.0};
-
-// A convex polygon of a few corners, cut by half-planes a·x + b·y + c >= 0.
-class ConvexPolygon {
-public:
-    explicit ConvexPolygon(const BoundingBox& box)
-        : corners_{{{box.x_min, box.y_min},
-                    {box.x_max, box.y_min},
-                    {box.x_max, box.y_max},
-                    {box.x_min, box.y_max}}},
-          count_(4) {}
-
-    void keep(double a, double b, double c) {
-        std::array<Point, capacity> kept;
-        std::size_t kept_count = 0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Point& p = corners_[i];
-            const Point& q = corners_[(i + 1) % count_];
-            const double fp = a * p.x + b * p.y + c;
-            const double fq = a * q.x + b * q.y + c;
-            if (fp >= 0.0) kept[kept_count++] = p;
-            if ((fp >= 0.0) != (fq >= 0.0)) {
-                const double t = fp / (fp - fq);
-                kept[kept_count++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-            }
-        }
-        corners_ = kept;
-        count_ = kept_count;
-    }
-
-    BoundingBox box() const {
-        if (count_ == 0) return no_box;
-        BoundingBox box{corners_[0].x, corners_[0].x, corners_[0].y, corners_[0].y};
-        for (std::size_t i = 1; i < count_; ++i) {
-            box.x_min = std::min(box.x_min, corners_[i].x);
-            box.x_max = std::max(box.x_max, corners_[i].x);
-            box.y_min = std::min(box.y_min, corners_[i].y);
-            box.y_max = std::max(box.y_max, corners_[i].y);
-        }
-        return box;
-    }
-
-    double area() const {
-        double twice_m2 = 0.0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Point& p = corners_[i];
-            const Point& q = corners_[(i + 1) % count_];
-            twice_m2 += p.x * q.y - q.x * p.y;
-        }
-        return std::abs(twice_m2) / 2.0;
-    }
-
-private:
-    // Four corners and one more per cut.
-    static constexpr std::size_t capacity = 16;
-    std::array<Point, capacity> corners_;
-    std::size_t count_;
-};
-
-BoundingBox joined(const BoundingBox& a, const BoundingBox& b) {
-    return {std::min(a.x_min, b.x_min), std::max(a.x_max, b.x_max), std::min(a.y_min, b.y_min),
-            std::max(a.y_max, b.y_max)};
-}
-
-BoundingBox box_around(const Point& p) { return {p.x, p.x, p.y, p.y}; }
-
 // Where the receivers of the runs stand: the observation points and the
 // grid. Grouping comes after the barrier loads, whose receivers are served
 // by the plain loop, as is any receiver outside this box.
@@ -113,8 +47,7 @@ BoundingBox receiver_reach(const Model& model) {
         const ReceptorLayout layout = receptor_layout(grid);
         const Point first = layout.position(0, 0);
         const Point last = layout.position(grid.rows - 1, grid.columns - 1);
-        add({std::min(first.x, last.x), std::max(first.x, last.x), std::min(first.y, last.y),
-             std::max(first.y, last.y)});
+        add(joined(box_around(first), box_around(last)));
     }
     return any ? widened(reach, 1.0) : no_box;
 }
@@ -126,94 +59,97 @@ constexpr std::size_t group_size_limit = 64;
 // At most about 3 million boxes in all (some 130 MB).
 constexpr double boxes_for_all_groups = 3e6;
 
-double cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
+// The steps of `face_reach`. The reflection point is found from the face's
+// line held as slope and intercept, which misses the true line by a rounding
+// that grows with the coordinates and the slope; the point then moves by
+// that rounding times up to 2 + (receiver's distance)/(source's distance
+// from the line). The wedge is widened by a margin; where the movement could
+// come near it, or a source stands almost on the line, the face is tried for
+// every receiver instead.
 
-}  // namespace
+// The largest coordinate in play, and at least 1 m: what the rounding of
+// the face's line grows with.
+double coordinate_scale_m(const Point& a, const Point& b, const BoundingBox& sources,
+                          const BoundingBox& limit) {
+    return std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y),
+                     std::abs(sources.x_min), std::abs(sources.x_max), std::abs(sources.y_min),
+                     std::abs(sources.y_max), std::abs(limit.x_min), std::abs(limit.x_max),
+                     std::abs(limit.y_min), std::abs(limit.y_max)});
+}
 
-FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const BoundingBox& sources,
-                     double radius_m, const BoundingBox& limit) {
-    FaceReach reach;
-    if (edge < 1 || edge >= obstacle.corners.size() || edge >= obstacle.edge_data.size()) {
-        return reach;
-    }
-    const FaceReach everywhere{1, {limit}};
-    const Point& a = obstacle.corners[edge - 1];
-    const Point& b = obstacle.corners[edge];
-    const EdgeLine& line = obstacle.edge_data[edge];
+// How far the face's line as held misses the face's ends, plus the rounding
+// of evaluating it at coordinates of `scale_m`.
+double line_error_m(const EdgeLine& line, const Point& a, const Point& b, double scale_m) {
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    return line.vertical
+               ? std::abs(a.x - line.x) + std::abs(b.x - line.x) + 16.0 * epsilon * scale_m
+               : std::abs(a.y - (line.slope * a.x + line.intercept)) +
+                     std::abs(b.y - (line.slope * b.x + line.intercept)) +
+                     16.0 * epsilon *
+                         (std::abs(line.intercept) + (std::abs(line.slope) + 1.0) * scale_m);
+}
+
+// The corners of the sources' box mirrored in the face, relative to its
+// first end `a`; `n` is the unit normal of the face.
+struct MirroredSources {
+    std::array<Point, 4> images;
+    // +1 when the sources stand on the side `n` points to, -1 otherwise.
+    double side = 0.0;
+    // The distance of the corner nearest to the face's line.
+    double nearest_m = std::numeric_limits<double>::infinity();
+};
+
+// False when some corner is not clear of the line by ten margins or the
+// corners do not all stand on one side of it: the face is then tried for
+// every receiver.
+bool mirror_sources(const BoundingBox& sources, const Point& a, const Point& n, double margin_m,
+                    MirroredSources& mirrored) {
     const std::array<Point, 4> corners{{{sources.x_min, sources.y_min},
                                         {sources.x_max, sources.y_min},
                                         {sources.x_max, sources.y_max},
                                         {sources.x_min, sources.y_max}}};
-
-    // The reflection point is found from the face's line held as slope and
-    // intercept, which misses the true line by a rounding that grows with the
-    // coordinates and the slope; the point then moves by that rounding times
-    // up to 2 + (receiver's distance)/(source's distance from the line). The
-    // wedge is widened by `margin_m`; where the movement could come near it,
-    // or a source stands almost on the line, the face is tried for every
-    // receiver instead.
-    const double scale_m =
-        std::max({1.0, std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y),
-                  std::abs(sources.x_min), std::abs(sources.x_max), std::abs(sources.y_min),
-                  std::abs(sources.y_max), std::abs(limit.x_min), std::abs(limit.x_max),
-                  std::abs(limit.y_min), std::abs(limit.y_max)});
-    const double margin_m = std::max(1e-2, 1e-8 * scale_m);
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length_m = std::sqrt(dx * dx + dy * dy);
-    if (!(length_m > margin_m)) return everywhere;
-    const double epsilon = std::numeric_limits<double>::epsilon();
-    const double line_error_m =
-        line.vertical
-            ? std::abs(a.x - line.x) + std::abs(b.x - line.x) + 16.0 * epsilon * scale_m
-            : std::abs(a.y - (line.slope * a.x + line.intercept)) +
-                  std::abs(b.y - (line.slope * b.x + line.intercept)) +
-                  16.0 * epsilon * (std::abs(line.intercept) + (std::abs(line.slope) + 1.0) * scale_m);
-    const BoundingBox span = joined(limit, sources);
-    const double span_m = std::hypot(span.x_max - span.x_min, span.y_max - span.y_min);
-
-    // Work relative to the face's first end, where the numbers are small.
-    const Point t{dx / length_m, dy / length_m};  // along the face
-    const Point n{-t.y, t.x};                     // across it
-    std::array<Point, 4> images;
-    double side = 0.0;
-    double nearest_m = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < corners.size(); ++k) {
         const Point c{corners[k].x - a.x, corners[k].y - a.y};
         const double offset_m = n.x * c.x + n.y * c.y;
         const double this_side = offset_m > 0.0 ? 1.0 : -1.0;
-        // Every source of the group clear of the line, and on one side of it.
-        if (!(std::abs(offset_m) > 10.0 * margin_m) || (k > 0 && this_side != side)) {
-            return everywhere;
+        if (!(std::abs(offset_m) > 10.0 * margin_m) || (k > 0 && this_side != mirrored.side)) {
+            return false;
         }
-        side = this_side;
-        nearest_m = std::min(nearest_m, std::abs(offset_m));
-        images[k] = {c.x - 2.0 * offset_m * n.x, c.y - 2.0 * offset_m * n.y};
+        mirrored.side = this_side;
+        mirrored.nearest_m = std::min(mirrored.nearest_m, std::abs(offset_m));
+        mirrored.images[k] = {c.x - 2.0 * offset_m * n.x, c.y - 2.0 * offset_m * n.y};
     }
-    if (!(line_error_m * (2.0 + span_m / nearest_m) < margin_m / 4.0)) return everywhere;
+    return true;
+}
 
-    // The ends, widened along the face.
-    const Point first{-margin_m * t.x, -margin_m * t.y};
-    const Point second{dx + margin_m * t.x, dy + margin_m * t.y};
-    // Through each end, the ray from the image that lies farthest out: every
-    // other image's ray through that end lies inside it.
-    const auto outermost = [&](const Point& end, const Point& other_end) -> int {
-        for (std::size_t k = 0; k < images.size(); ++k) {
-            const Point ray{end.x - images[k].x, end.y - images[k].y};
-            const double inward = cross(ray, {other_end.x - end.x, other_end.y - end.y}) > 0.0 ? 1.0 : -1.0;
-            bool holds_all = true;
-            for (std::size_t j = 0; j < images.size() && holds_all; ++j) {
-                const Point other{end.x - images[j].x, end.y - images[j].y};
-                holds_all = inward * cross(ray, other) >= 0.0;
-            }
-            if (holds_all) return static_cast<int>(k);
+// +1 when the face, from `end` to `other_end`, turns counter-clockwise from
+// `ray`, -1 otherwise: the side of the ray the wedge lies on.
+double inward_of(const Point& ray, const Point& end, const Point& other_end) {
+    return cross(ray, {other_end.x - end.x, other_end.y - end.y}) > 0.0 ? 1.0 : -1.0;
+}
+
+// Through `end`, the ray from the image that lies farthest out: every other
+// image's ray through that end lies inside it. -1 when no ray holds all.
+int outermost_ray(const std::array<Point, 4>& images, const Point& end, const Point& other_end) {
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        const Point ray{end.x - images[k].x, end.y - images[k].y};
+        const double inward = inward_of(ray, end, other_end);
+        bool holds_all = true;
+        for (std::size_t j = 0; j < images.size() && holds_all; ++j) {
+            const Point other{end.x - images[j].x, end.y - images[j].y};
+            holds_all = inward * cross(ray, other) >= 0.0;
         }
-        return -1;
-    };
-    const int first_ray = outermost(first, second);
-    const int second_ray = outermost(second, first);
-    if (first_ray < 0 || second_ray < 0) return everywhere;
+        if (holds_all) return static_cast<int>(k);
+    }
+    return -1;
+}
 
+// Where receivers are looked for, relative to the face's first end `a`:
+// `limit`, cut to `radius_m` (and a margin) around the images when the
+// calculation has a radius. Empty (minimum above maximum) when nothing is
+// left.
+BoundingBox receiver_area(const BoundingBox& limit, const Point& a, double radius_m,
+                          double margin_m, const std::array<Point, 4>& images) {
     BoundingBox area{limit.x_min - a.x, limit.x_max - a.x, limit.y_min - a.y, limit.y_max - a.y};
     if (radius_m < std::numeric_limits<double>::max() / 4.0) {
         const double reach_m = radius_m + margin_m + 1e-9 * radius_m;
@@ -224,26 +160,38 @@ FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const Boundin
                 std::max(area.y_min, around_images.y_min - reach_m),
                 std::min(area.y_max, around_images.y_max + reach_m)};
     }
-    if (!(area.x_min <= area.x_max && area.y_min <= area.y_max)) return reach;
+    return area;
+}
 
+// Keeps the side of the ray from `image` through `end` that the face lies
+// on: inward·cross(ray, X - end) >= 0.
+void keep_inside_ray(ConvexPolygon& polygon, const Point& end, const Point& other_end,
+                     const Point& image) {
+    const Point ray{end.x - image.x, end.y - image.y};
+    const double inward = inward_of(ray, end, other_end);
+    polygon.keep(-inward * ray.y, inward * ray.x, inward * (ray.y * end.x - ray.x * end.y));
+}
+
+// The wedge inside `area`: on the sources' side of the face or just across
+// it, and inside the outermost rays through the two (widened) ends.
+ConvexPolygon wedge_polygon(const BoundingBox& area, const Point& n, double side, double margin_m,
+                            const Point& first, const Point& second, const Point& first_image,
+                            const Point& second_image) {
     ConvexPolygon polygon(area);
-    // On the sources' side of the face, or just across it.
     polygon.keep(side * n.x, side * n.y, margin_m);
-    // Inside the outermost rays through the two (widened) ends.
-    const auto keep_inside = [&](const Point& end, const Point& other_end, const Point& image) {
-        const Point ray{end.x - image.x, end.y - image.y};
-        const double inward =
-            cross(ray, {other_end.x - end.x, other_end.y - end.y}) > 0.0 ? 1.0 : -1.0;
-        // inward·cross(ray, X - end) >= 0
-        polygon.keep(-inward * ray.y, inward * ray.x, inward * (ray.y * end.x - ray.x * end.y));
-    };
-    keep_inside(first, second, images[static_cast<std::size_t>(first_ray)]);
-    keep_inside(second, first, images[static_cast<std::size_t>(second_ray)]);
+    keep_inside_ray(polygon, first, second, first_image);
+    keep_inside_ray(polygon, second, first, second_image);
+    return polygon;
+}
 
+// Adds the wedge to `reach` as boxes, moved back from the face's first end
+// `a` and widened by the margin. A slanting wedge fills little of its box:
+// cut into strips across its longer side, it is held by boxes that leave far
+// fewer receivers in.
+void add_wedge_boxes(const ConvexPolygon& polygon, const Point& a, double margin_m,
+                     FaceReach& reach) {
     const BoundingBox box = polygon.box();
-    if (box.x_min > box.x_max) return reach;
-    // A slanting wedge fills little of its box: cut into strips across its
-    // longer side, it is held by boxes that leave far fewer receivers in.
+    if (box.x_min > box.x_max) return;
     const double width_m = box.x_max - box.x_min;
     const double height_m = box.y_max - box.y_min;
     const double polygon_m2 = polygon.area();
@@ -256,8 +204,9 @@ FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const Boundin
     for (std::size_t i = 0; i < strips; ++i) {
         ConvexPolygon strip = polygon;
         const double from = low + extent * static_cast<double>(i) / static_cast<double>(strips);
-        const double to =
-            i + 1 == strips ? low + extent : low + extent * static_cast<double>(i + 1) / static_cast<double>(strips);
+        const double to = i + 1 == strips ? low + extent
+                                          : low + extent * static_cast<double>(i + 1) /
+                                                      static_cast<double>(strips);
         strip.keep(across_x ? 1.0 : 0.0, across_x ? 0.0 : 1.0, -from);
         strip.keep(across_x ? -1.0 : 0.0, across_x ? 0.0 : -1.0, to);
         const BoundingBox piece = strip.box();
@@ -265,6 +214,50 @@ FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const Boundin
         reach.boxes[reach.count++] = widened(
             {piece.x_min + a.x, piece.x_max + a.x, piece.y_min + a.y, piece.y_max + a.y}, margin_m);
     }
+}
+
+}  // namespace
+
+FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const BoundingBox& sources,
+                     double radius_m, const BoundingBox& limit) {
+    FaceReach reach;
+    if (edge < 1 || edge >= obstacle.corners.size() || edge >= obstacle.edge_data.size()) {
+        return reach;
+    }
+    const FaceReach everywhere{1, {limit}};
+    const Point& a = obstacle.corners[edge - 1];
+    const Point& b = obstacle.corners[edge];
+    const double scale_m = coordinate_scale_m(a, b, sources, limit);
+    const double margin_m = std::max(1e-2, 1e-8 * scale_m);
+    const double length_m = plan_distance_m(a, b);
+    if (!(length_m > margin_m)) return everywhere;
+
+    // Work relative to the face's first end, where the numbers are small.
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const Point t{dx / length_m, dy / length_m};  // along the face
+    const Point n{-t.y, t.x};                     // across it
+    MirroredSources mirrored;
+    if (!mirror_sources(sources, a, n, margin_m, mirrored)) return everywhere;
+    const BoundingBox span = joined(limit, sources);
+    const double span_m = std::hypot(span.x_max - span.x_min, span.y_max - span.y_min);
+    const double line_error = line_error_m(obstacle.edge_data[edge], a, b, scale_m);
+    if (!(line_error * (2.0 + span_m / mirrored.nearest_m) < margin_m / 4.0)) return everywhere;
+
+    // The ends, widened along the face.
+    const Point first{-margin_m * t.x, -margin_m * t.y};
+    const Point second{dx + margin_m * t.x, dy + margin_m * t.y};
+    const int first_ray = outermost_ray(mirrored.images, first, second);
+    const int second_ray = outermost_ray(mirrored.images, second, first);
+    if (first_ray < 0 || second_ray < 0) return everywhere;
+
+    const BoundingBox area = receiver_area(limit, a, radius_m, margin_m, mirrored.images);
+    if (!(area.x_min <= area.x_max && area.y_min <= area.y_max)) return reach;
+    const ConvexPolygon wedge =
+        wedge_polygon(area, n, mirrored.side, margin_m, first, second,
+                      mirrored.images[static_cast<std::size_t>(first_ray)],
+                      mirrored.images[static_cast<std::size_t>(second_ray)]);
+    add_wedge_boxes(wedge, a, margin_m, reach);
     return reach;
 }
 

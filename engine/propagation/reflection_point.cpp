@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/plan_geometry.hpp"
-#include "propagation/plan_helpers.hpp"
+#include "model/plan_math.hpp"
 
 namespace velora {
 

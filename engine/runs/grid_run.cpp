@@ -16,6 +16,7 @@
 #include "propagation/evaluate_pair.hpp"
 #include "runs/backup.hpp"
 #include "runs/radiating_sources.hpp"
+#include "runs/receptor_cover.hpp"
 #include "runs/task_thread_pool.hpp"
 
 namespace velora {
@@ -67,7 +68,7 @@ void compute_receptor_chunk(ChunkJob& job, ChunkRange range) {
             point.abs_height = terrain_height(model, point.position) + model.grid.receptor_height;
         }
         if (point.done) continue;
-        if (covering_obstacles(model, point.position, point.abs_height)) {
+        if (receptor_is_covered(model, point.position, point.abs_height)) {
             if (test_run) ++job.counters.inside;
             continue;
         }

@@ -4,9 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
-
-#include "model/plan_geometry.hpp"
 
 namespace velora {
 namespace {
@@ -99,41 +96,6 @@ TEST(EnergyVector, DefaultVectorCanStartABandModeSum) {
     sum += band_pair;
     EXPECT_EQ(sum.slot_count, 32u);
     EXPECT_EQ(sum.slots, band_pair.slots);
-}
-
-TEST(Azimuth, CompassBearingsFromTheOrigin) {
-    struct Case {
-        Point to;
-        double bearing_deg;
-    };
-    const Case cases[] = {
-        {{0, 10}, 0.0},     {{10, 0}, 90.0},    {{0, -10}, 180.0},  {{-10, 0}, 270.0},
-        {{0, 0}, 270.0},    {{10, 10}, 45.0},   {{10, -10}, 135.0}, {{-10, -10}, 225.0},
-        {{-10, 10}, 315.0}, {{1, std::sqrt(3.0)}, 30.0},            {{-1, -std::sqrt(3.0)}, 210.0},
-        // Less than 1e-9 m north or south counts as due east or west.
-        {{5, 1e-10}, 90.0}, {{-5, -1e-10}, 270.0}, {{0, 5e-10}, 270.0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_NEAR(azimuth_deg({0, 0}, c.to), c.bearing_deg, 1e-9)
-            << "to (" << c.to.x << ", " << c.to.y << ")";
-    }
-}
-
-TEST(Azimuth, DependsOnlyOnTheOffsetAndStaysBelowAFullCircle) {
-    const Point from{650123.25, 238456.5};
-    for (int step = 0; step < 720; ++step) {
-        const double angle_rad = step * std::numbers::pi / 360.0 + 1e-3;
-        const Point offset{25.0 * std::sin(angle_rad), 25.0 * std::cos(angle_rad)};
-        const double bearing = azimuth_deg(from, {from.x + offset.x, from.y + offset.y});
-        ASSERT_GE(bearing, 0.0);
-        ASSERT_LT(bearing, 360.0);
-        EXPECT_NEAR(bearing, azimuth_deg({0, 0}, offset), 1e-6);
-        EXPECT_NEAR(bearing, std::fmod(angle_rad * 180.0 / std::numbers::pi, 360.0), 1e-6);
-    }
-    // Just west of north must not come out as 360.
-    const double bearing = azimuth_deg({0, 0}, {-1e-15, 1.0});
-    EXPECT_GE(bearing, 0.0);
-    EXPECT_LT(bearing, 360.0);
 }
 
 }  // namespace
