@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "common/windows1250.hpp"
+#include "model/run_options.hpp"
 #include "program/driver.hpp"
+#include "propagation/evaluate_pair.hpp"
+#include "runs/site_preparation.hpp"
 #include "support/golden.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
@@ -62,7 +65,7 @@ const std::string north_only =
     "ZREC 20 20 10 10 2 1020 995\n";
 const std::string north_and_south = north_only + "ZFAL S2 950 980 1050 980 10 0\n";
 
-TEST(GridRunScratch, DISABLED_SecondSiteOnTheSameThreadGetsItsOwnReflections) {
+TEST(GridRunScratch, SecondSiteOnTheSameThreadGetsItsOwnReflections) {
     const std::vector<std::vector<std::string>> runs = {{"vip"}, {"rech", "--cpu=1"}, {"rech", "--cpu=2"}};
     for (const std::vector<std::string>& words : runs) {
         const std::string label = words.size() == 1 ? words[0] : words[0] + " " + words[1];
@@ -83,6 +86,36 @@ TEST(GridRunScratch, DISABLED_SecondSiteOnTheSameThreadGetsItsOwnReflections) {
         EXPECT_EQ(second.console, alone.console) << label;
         EXPECT_EQ(second.files, alone.files) << label;
     }
+}
+
+Model prepared(const std::string& input) {
+    testing::ReadInput read = testing::read_input_text(input);
+    EXPECT_EQ(read.error, "");
+    std::ostringstream ignored;
+    prepare_site(read.model, ObstacleSearch::indexed, ignored);
+    prepare_for_runs(read.model, RunOptions{}, ignored);
+    return std::move(read.model);
+}
+
+// A caller that keeps one work area for the models it evaluates in turn:
+// making the second model's context is what starts the work area on it.
+TEST(GridRunScratch, OneWorkAreaServesTwoSitesInTurn) {
+    const Model first = prepared(north_only);
+    const Model second = prepared(north_and_south);
+    ASSERT_EQ(first.sources[0].reflection_group, second.sources[0].reflection_group);
+    const Receiver at_v1{{1010, 1005}, 2.0, 2.0, {}};
+
+    ScreeningContext fresh;
+    EvaluationContext alone(second, fresh);
+    const EnergyVector expected = evaluate_pair(alone, second.sources[0], at_v1);
+
+    ScreeningContext kept;
+    EvaluationContext before(first, kept);
+    const EnergyVector north = evaluate_pair(before, first.sources[0], at_v1);
+    EvaluationContext after(second, kept);
+    const EnergyVector both = evaluate_pair(after, second.sources[0], at_v1);
+    EXPECT_LT(north.slots[0], expected.slots[0]);
+    EXPECT_EQ(both.slots, expected.slots);
 }
 
 }  // namespace
