@@ -1,5 +1,6 @@
 // Proves that evaluating source-receiver pairs allocates nothing once a
-// thread is warm, on a real site read and prepared the way velora4 does it.
+// worker's screening work area is warm, on a real site read and prepared the
+// way velora4 does it.
 //
 // Every pair of a grid run goes through evaluate_pair; a single heap
 // allocation there is multiplied by the number of pairs and serialises the
@@ -229,9 +230,11 @@ int run(const std::string& path, std::size_t wanted_receivers) {
     std::mt19937 shuffler(20261212);
     std::shuffle(receivers.begin() + 1, receivers.end(), shuffler);
 
-    EvaluationContext context(model);
-    // One call per source on one receiver warms whatever a thread keeps for
-    // itself (its screening work area); later calls must reuse it.
+    // Made as a grid run makes it for each of its workers.
+    ScreeningContext scratch = reserved_screening_context();
+    EvaluationContext context(model, scratch);
+    // One call per source on one receiver warms the screening work area;
+    // later calls must reuse it.
     double checksum = 0.0;
     for (const Source* source : sources) {
         checksum += evaluate_pair(context, *source, receivers.front()).slots[0];

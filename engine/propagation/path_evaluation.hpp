@@ -1,5 +1,5 @@
 // What the evaluation of one source-receiver pair works with: the receiver,
-// the terms of one path, and the per-thread context.
+// the terms of one path, and the context of the worker evaluating it.
 #pragma once
 
 #include <array>
@@ -45,12 +45,16 @@ struct PathTerms {
     double level_db = 0.0;
 };
 
-// What evaluations on one thread share; cheap to make, since the screening
-// work area belongs to the thread. The streams are set only by the
-// single-threaded observation-point run.
+// What the evaluations of one model by one worker share. The screening work
+// area is the caller's (a run keeps one per worker) and serves one context at
+// a time; making the context starts the work area on this model, so nothing
+// found on a model evaluated before is taken for this one. The streams are
+// set only by the single-threaded observation-point run.
 struct EvaluationContext {
-    explicit EvaluationContext(const Model& evaluated_model)
-        : model(evaluated_model), screening(thread_screening_context()) {}
+    EvaluationContext(const Model& evaluated_model, ScreeningContext& scratch)
+        : model(evaluated_model), screening(scratch) {
+        reset_for_new_model(screening);
+    }
 
     const Model& model;
     ScreeningContext& screening;

@@ -32,13 +32,12 @@ double direct_kn(const Model& model, ScreeningContext& context) {
         vegetation_length(model, context.source, context.receiver, context.vegetation));
 }
 
-// Room for far more candidates than a path usually meets, taken when a
-// thread first screens: the lists then grow only on an extraordinary path,
-// instead of in the middle of a run whenever a path meets a few more
-// obstacles than any before it.
+// Room in each list for far more entries than a path usually needs.
 constexpr std::size_t reserved_entries = 256;
 
-ScreeningContext reserved_context() {
+}  // namespace
+
+ScreeningContext reserved_screening_context() {
     ScreeningContext context;
     for (PathVariant& variant : context.variants) {
         for (CandidateHull* hull : {&variant.h1, &variant.h2, &variant.h3, &variant.polyline}) {
@@ -51,13 +50,6 @@ ScreeningContext reserved_context() {
     context.nearby_obstacles.reserve(reserved_entries);
     context.reflecting_faces.reserve(reserved_entries);
     context.start_inside.reserve(reserved_entries);
-    return context;
-}
-
-}  // namespace
-
-ScreeningContext& thread_screening_context() {
-    thread_local ScreeningContext context = reserved_context();
     return context;
 }
 

@@ -1,7 +1,7 @@
 // Screening of one path by the obstacles between its ends: the attenuation
 // Ke at 500 Hz, and on request the vegetation term Kn at 500 Hz along the
-// path the sound takes. Nothing here throws; once a thread's context is warm
-// nothing allocates.
+// path the sound takes. Nothing here throws; once a context is warm nothing
+// allocates.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +14,11 @@
 
 namespace velora {
 
-// The calling thread's context, made on its first use.
-ScreeningContext& thread_screening_context();
+// A context with room for far more candidates than a path usually meets, so
+// that its lists grow only on an extraordinary path instead of in the middle
+// of a run whenever a path meets a few more obstacles than any before it.
+// Allocates: a run makes one per worker before its first pair.
+ScreeningContext reserved_screening_context();
 
 struct ScreeningRequest {
     bool want_kn = false;

@@ -1,6 +1,7 @@
-// The work area of screening: one per worker thread, cleared at the start of
-// every call and reused, so that once its lists have grown to what the site
-// needs no call allocates. Lists are cleared, never shrunk.
+// The work area of screening: one per worker of a run, owned by the run,
+// cleared at the start of every call and reused, so that once its lists have
+// grown to what the site needs no call allocates. Lists are cleared, never
+// shrunk.
 #pragma once
 
 #include <array>
@@ -70,7 +71,11 @@ struct ScreeningContext {
     std::vector<std::uint32_t> reflecting_faces;
     // What `reflecting_faces` answers: the faces found for this source group
     // and receiver. A group's sources follow each other in the source list,
-    // so a receptor's next sources mostly ask the same question again.
+    // so a receptor's next sources mostly ask the same question again. The
+    // question does not name the model: another model (or the same one with
+    // its groups formed anew) asks it in the same words, so the answer is
+    // forgotten whenever the context starts on a model (see
+    // reset_for_new_model).
     bool reflecting_faces_known = false;
     bool reflecting_faces_indexed = false;
     std::size_t reflecting_faces_group = 0;
@@ -81,6 +86,17 @@ struct ScreeningContext {
     // here.
     std::vector<std::size_t> start_inside;
 };
+
+// Forgets every answer kept from the model worked on before; the lists keep
+// their room. Called when evaluations of a model start (EvaluationContext
+// does it), never between the pairs of one model.
+inline void reset_for_new_model(ScreeningContext& context) {
+    context.reflecting_faces_known = false;
+    context.reflecting_faces_indexed = false;
+    context.reflecting_faces_group = 0;
+    context.reflecting_faces_receiver = Point{};
+    context.reflecting_faces.clear();
+}
 
 inline PathVariant& variant_of(ScreeningContext& context, VariantKind kind) {
     return context.variants[static_cast<std::size_t>(kind)];

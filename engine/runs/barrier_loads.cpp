@@ -76,7 +76,7 @@ Point towards_source(const Point& centre, const Point& source, const Point& axis
 }
 
 void radiate_barrier(Model& model, std::size_t barrier_position, const RunOptions& options,
-                     std::ostream& out) {
+                     ScreeningContext& scratch, std::ostream& out) {
     const Obstacle barrier = model.obstacles[barrier_position];
     const bool quiet = options.quiet();
     if (!quiet) {
@@ -100,7 +100,9 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
     const auto rows = static_cast<std::size_t>(std::ceil(barrier.top));
     double e_max = 0.0;
     double e_min = std::numeric_limits<double>::infinity();
-    EvaluationContext context(model);
+    // A context per barrier: each barrier adds sources to the model that the
+    // next one is loaded from.
+    EvaluationContext context(model, scratch);
     context.debug_detail = options.debug_detail;
     context.console = &out;
     bool first = true;
@@ -172,8 +174,10 @@ void report_barrier_loads(Model& model, const RunOptions& options, std::ostream&
         out << "----------------------------------";
         end_line(out);
     }
+    // The step's own work area, one for all its barriers.
+    ScreeningContext scratch = reserved_screening_context();
     for (std::size_t i = 0; i < model.obstacles.size(); ++i) {
-        if (model.obstacles[i].reduction > 0.0) radiate_barrier(model, i, options, out);
+        if (model.obstacles[i].reduction > 0.0) radiate_barrier(model, i, options, scratch, out);
     }
     if (!quiet) end_line(out);
 }

@@ -55,12 +55,26 @@ struct ChunkJob {
     GridResults& grid;
     TestCounters counters;
     std::int64_t calculation_start_ns = 0;
+    // One screening work area per worker, made for this run and so for this
+    // model alone, and the context each worker evaluates with; by worker
+    // index.
+    std::vector<ScreeningContext> scratches;
+    std::vector<EvaluationContext> contexts;
 };
 
-void compute_receptor_chunk(ChunkJob& job, ChunkRange range) {
+// Before the first task: the work areas are made here, not on a worker's
+// first pair, and every worker's context starts on the run's model.
+void prepare_worker_contexts(ChunkJob& job, std::size_t workers) {
+    job.scratches.reserve(workers);
+    for (std::size_t w = 0; w < workers; ++w) job.scratches.push_back(reserved_screening_context());
+    job.contexts.reserve(workers);
+    for (ScreeningContext& scratch : job.scratches) job.contexts.emplace_back(job.model, scratch);
+}
+
+void compute_receptor_chunk(ChunkJob& job, ChunkRange range, std::size_t worker) {
     const Model& model = job.model;
     const bool test_run = job.options.test_run;
-    EvaluationContext context(model);
+    EvaluationContext& context = job.contexts[worker];
     EnergyVector sum;
     for (std::size_t i = range.begin; i < range.end; ++i) {
         ReceptorPoint& point = job.grid.points[i];
@@ -220,8 +234,9 @@ std::vector<std::future<void>> submit_receptor_tasks(ChunkJob& job, TTP::task_th
     std::vector<std::future<void>> futures;
     futures.reserve(tasks);
     for (std::size_t k = 0; k < tasks; ++k) {
-        futures.push_back(pool.submit(
-            [&job, range = chunk_range(count, tasks, k)] { compute_receptor_chunk(job, range); }));
+        futures.push_back(pool.submit([&job, range = chunk_range(count, tasks, k)](std::size_t worker) {
+            compute_receptor_chunk(job, range, worker);
+        }));
     }
     return futures;
 }
@@ -284,8 +299,9 @@ GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& 
     GridResults results;
     // Declared before the pool: the pool is destroyed first, so no task can
     // outlive what it works on, also when an error leaves early.
-    ChunkJob job{model, options, results, {}, 0};
+    ChunkJob job{model, options, results, {}, 0, {}, {}};
     TTP::task_thread_pool pool(options.worker_count);
+    prepare_worker_contexts(job, pool.thread_count());
     if (!quiet) print_run_banner(out, options.worker_count);
     lay_out_receptors(model, options, results);
     const std::vector<bool> restored = restore_from_backup(backups, results, out);

@@ -89,7 +89,8 @@ std::vector<EnergyVector> run_observation_points(const Model& model, bool debug_
     out << "------------------------------------------";
     end_line(out);
 
-    EvaluationContext context(model);
+    ScreeningContext scratch = reserved_screening_context();
+    EvaluationContext context(model, scratch);
     context.debug_detail = debug_detail;
     context.console = &out;
     context.csv = csv;

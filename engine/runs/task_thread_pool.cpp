@@ -7,7 +7,7 @@ namespace TTP {
 task_thread_pool::task_thread_pool(unsigned thread_count) {
     if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
     workers_.reserve(thread_count);
-    for (unsigned i = 0; i < thread_count; ++i) workers_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < thread_count; ++i) workers_.emplace_back([this, i] { work(i); });
 }
 
 task_thread_pool::~task_thread_pool() {
@@ -33,7 +33,7 @@ void task_thread_pool::wait_until_idle() {
     task_finished_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
 }
 
-void task_thread_pool::work() {
+void task_thread_pool::work(std::size_t worker) {
     for (;;) {
         Task task;
         std::exception_ptr earlier_failure;
@@ -51,7 +51,7 @@ void task_thread_pool::work() {
             task_finished_.notify_all();
             continue;
         }
-        const std::exception_ptr failure = task.run();
+        const std::exception_ptr failure = task.run(worker);
         {
             std::lock_guard lock(mutex_);
             --running_;

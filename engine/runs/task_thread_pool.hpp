@@ -5,6 +5,10 @@
 // futures carry that first exception, so an error ends a long grid run within
 // about one task's time. The destructor waits for the queue to drain and
 // joins the workers; a running task always finishes.
+//
+// A task that takes a std::size_t is given the index of the worker running
+// it, 0 to thread_count() - 1, so that it can use what the caller keeps for
+// that worker: a worker runs one task at a time, so that needs no lock.
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +25,13 @@
 
 namespace TTP {
 
+// What a task returns, whether or not it takes the worker index.
+template <typename Callable>
+using task_result_t =
+    typename std::conditional_t<std::is_invocable_v<Callable, std::size_t>,
+                                std::invoke_result<Callable, std::size_t>,
+                                std::invoke_result<Callable>>::type;
+
 class task_thread_pool {
 public:
     // 0 threads means the hardware thread count, at least 1.
@@ -30,7 +41,7 @@ public:
     task_thread_pool& operator=(const task_thread_pool&) = delete;
 
     template <typename Callable>
-    auto submit(Callable&& callable) -> std::future<std::invoke_result_t<Callable>>;
+    auto submit(Callable&& callable) -> std::future<task_result_t<Callable>>;
 
     // Blocks until the queue is empty and no task is running.
     void wait_until_idle();
@@ -39,14 +50,15 @@ public:
 
 private:
     struct Task {
-        // Runs the task; returns the exception it threw, if any.
-        std::function<std::exception_ptr()> run;
+        // Runs the task on the given worker; returns the exception it
+        // threw, if any.
+        std::function<std::exception_ptr(std::size_t)> run;
         // Completes the task's future with an exception without running it.
         std::function<void(std::exception_ptr)> drop;
     };
 
     void enqueue(Task task);
-    void work();
+    void work(std::size_t worker);
 
     std::mutex mutex_;
     std::condition_variable task_added_;
@@ -59,16 +71,24 @@ private:
 };
 
 template <typename Callable>
-auto task_thread_pool::submit(Callable&& callable) -> std::future<std::invoke_result_t<Callable>> {
-    using Result = std::invoke_result_t<Callable>;
+auto task_thread_pool::submit(Callable&& callable) -> std::future<task_result_t<Callable>> {
+    using Result = task_result_t<Callable>;
+    constexpr bool takes_worker = std::is_invocable_v<Callable, std::size_t>;
     auto promise = std::make_shared<std::promise<Result>>();
     std::future<Result> future = promise->get_future();
     Task task;
-    task.run = [promise, work = std::forward<Callable>(callable)]() mutable -> std::exception_ptr {
+    task.run = [promise, work = std::forward<Callable>(callable)](
+                   [[maybe_unused]] std::size_t worker) mutable -> std::exception_ptr {
         try {
             if constexpr (std::is_void_v<Result>) {
-                work();
+                if constexpr (takes_worker) {
+                    work(worker);
+                } else {
+                    work();
+                }
                 promise->set_value();
+            } else if constexpr (takes_worker) {
+                promise->set_value(work(worker));
             } else {
                 promise->set_value(work());
             }

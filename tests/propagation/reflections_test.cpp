@@ -62,7 +62,8 @@ enum class Kind { faces, surfaces };
 // lines that trace them.
 Reflected reflect(const Model& model, const Source& source, const PathPoint& receiver,
                   Kind kind = Kind::faces) {
-    EvaluationContext context(model);
+    ScreeningContext scratch;
+    EvaluationContext context(model, scratch);
     std::ostringstream console;
     context.console = &console;
     const Receiver at{receiver.plan, receiver.z_m, 1.0, "R1"};

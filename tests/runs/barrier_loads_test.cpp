@@ -81,7 +81,8 @@ TEST(BarrierLoads, PatchesOfABarrierOnThePlain) {
         const Point unit = {(source.x - centre.x) / to_source, (source.y - centre.y) / to_source};
         EXPECT_NEAR(element.position.x, centre.x - 0.05 * unit.x, 1e-12);
         EXPECT_NEAR(element.position.y, centre.y - 0.05 * unit.y, 1e-12);
-        EvaluationContext context(barriers.model);
+        ScreeningContext scratch;
+        EvaluationContext context(barriers.model, scratch);
         const Receiver in_front{{centre.x + 0.05 * unit.x, centre.y + 0.05 * unit.y},
                                 element.abs_z, element.rel_height, {}};
         const double incident_db =

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "common/windows1250.hpp"
 #include "runs/grid_run.hpp"
@@ -61,6 +65,31 @@ TEST(GridRun, PoolCarriesAndStopsAtTheFirstFailure) {
     }
     pool.wait_until_idle();
     EXPECT_EQ(ran.load(), 2);
+}
+
+// What a worker keeps for its tasks (its screening work area) is safe only if
+// an index stands for one thread for the pool's whole life.
+TEST(GridRun, PoolTellsEachTaskItsWorker) {
+    constexpr std::size_t workers = 3;
+    TTP::task_thread_pool pool(workers);
+    std::mutex seen_mutex;
+    std::map<std::size_t, std::set<std::thread::id>> threads_of;
+    std::vector<std::future<std::size_t>> futures;
+    for (int i = 0; i < 200; ++i) {
+        futures.push_back(pool.submit([&](std::size_t worker) {
+            std::lock_guard lock(seen_mutex);
+            threads_of[worker].insert(std::this_thread::get_id());
+            return worker;
+        }));
+    }
+    for (auto& future : futures) EXPECT_LT(future.get(), workers);
+    pool.wait_until_idle();
+    std::set<std::thread::id> all;
+    for (const auto& [worker, threads] : threads_of) {
+        EXPECT_EQ(threads.size(), 1u) << "worker " << worker;
+        all.insert(threads.begin(), threads.end());
+    }
+    EXPECT_EQ(all.size(), threads_of.size());
 }
 
 TEST(GridRun, ResultsDoNotDependOnTheThreadCount) {
