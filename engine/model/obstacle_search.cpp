@@ -35,7 +35,7 @@ void build_spatial_index(Model& model) {
 void obstacles_near_path(const Model& model, const PathCorridor& path,
                          std::vector<std::size_t>& positions) {
     positions.clear();
-    // Room for every obstacle, taken on a thread's first call.
+    // Room for every obstacle, taken on a work area's first call.
     if (positions.capacity() < model.obstacles.size()) positions.reserve(model.obstacles.size());
     if (!model.spatial.built) {
         for (std::size_t i = 0; i < model.obstacles.size(); ++i) {

@@ -339,7 +339,7 @@ bool faces_towards(const Model& model, const Source& source, const Point& receiv
     }
     const ReflectionFaces& reflections =
         group_reflections(model, model.spatial.source_groups[source.reflection_group]);
-    // Room for every piece at once, taken on a thread's first call.
+    // Room for every piece at once, taken on a work area's first call.
     if (faces.capacity() < reflections.faces.size()) faces.reserve(reflections.faces.size());
     if (!box_holds_point(reflections.reach, receiver)) return false;
     reflections.tree.query(

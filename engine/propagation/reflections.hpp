@@ -2,7 +2,7 @@
 // every vertical face (building sides, the outward segments of wall systems)
 // with a valid image path, and one from every horizontal reflecting surface
 // the image path meets. Each path is screened leg by leg and gets its
-// console and detail-table lines; nothing allocates once the thread's
+// console and detail-table lines; nothing allocates once the worker's
 // screening context is warm.
 #pragma once
 
