@@ -4,22 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "model/obstacle_preparation.hpp"
-#include "support/read_input.hpp"
+#include "support/plateau_site.hpp"
 
 namespace velora {
 namespace {
 
 TEST(ReceptorCover, HeightAboveTheTerrainAndCoveringObstacles) {
-    const auto read = testing::read_input_text(
-        "ZMBF T120 120 4 0 0 10 0 10 10 0 10\n"
-        "ZMBF T118 118 4 -20 -20 30 -20 30 30 -20 30\n"
-        "ZEPT E1 6 4 100 100 110 100 110 110 100 110\n"
-        "ZFAL W1 200 0 210 0 5 0\n"
-        "ZPOF P1 0 0 1 90\nZVIP V1 1 1 1\n");
-    ASSERT_EQ(read.error, "");
-    Model model = read.model;
-    prepare_obstacles(model);
+    Model model = testing::plateau_site();
     struct Case {
         const char* title;
         Point position;
