@@ -31,6 +31,7 @@ inline constexpr std::string_view gnuplot_script = ".plt";
 inline constexpr std::string_view contour_table = ".ktr";
 inline constexpr std::string_view contour_drawing = ".dxf";
 inline constexpr std::string_view sources_drawing = "-forrasok.dxf";
+inline constexpr std::string_view noise_map_picture = "-zajterkep.png";
 // velora4-gis
 inline constexpr std::string_view noise_map_raster = ".tif";
 inline constexpr std::string_view noise_band_layers = "-zajsavok.gpkg";
@@ -41,14 +42,15 @@ inline constexpr std::string_view contribution_store = ".contrib";
 inline constexpr std::string_view contribution_table = "-hozzajarulas.csv";
 }  // namespace result_suffix
 
-inline constexpr std::array<std::string_view, 19> reserved_suffixes = {
+inline constexpr std::array<std::string_view, 20> reserved_suffixes = {
     result_suffix::observation_levels, result_suffix::grid_levels,
     result_suffix::grid_extents,       result_suffix::detail_table,
     result_suffix::backup_data,        result_suffix::backup_index,
     result_suffix::band_plan,          result_suffix::points_run_log,
     result_suffix::grid_run_log,       result_suffix::gnuplot_script,
     result_suffix::contour_table,      result_suffix::contour_drawing,
-    result_suffix::sources_drawing,    result_suffix::noise_map_raster,
+    result_suffix::sources_drawing,    result_suffix::noise_map_picture,
+    result_suffix::noise_map_raster,
     result_suffix::noise_band_layers,  result_suffix::colour_scale,
     result_suffix::layer_style,        result_suffix::contribution_store,
     result_suffix::contribution_table,

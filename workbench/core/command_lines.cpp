@@ -21,8 +21,7 @@ ChildCommand engineTest(const QString &futid) {
     return engine(futid, {QStringLiteral("rech"), QStringLiteral("teszt")});
 }
 
-ChildCommand gnuplot(const QString &futnev) {
-    const QString script = futnev + QStringLiteral(".plt");
+ChildCommand gnuplot(const QString &script) {
     return {QStringLiteral("gnuplot"), {script}, QStringLiteral("gnuplot ") + quoted(script)};
 }
 

@@ -19,7 +19,7 @@ ChildCommand engineVip(const QString &futid);
 ChildCommand engineGrid(const QString &futid, int threads);
 // velora4 "<futid>" rech teszt
 ChildCommand engineTest(const QString &futid);
-// gnuplot "<futnev>.plt"
-ChildCommand gnuplot(const QString &futnev);
+// gnuplot "<script>", the project's ".plt"
+ChildCommand gnuplot(const QString &script);
 // isodxf  "<input>"  "<table>"  dB (two blanks between the parts)
 ChildCommand isodxf(const QString &input, const QString &table);

@@ -6,8 +6,8 @@
 
 #include "core/command_lines.h"
 
-// futnev + "-zajterkep.png", where the renderer writes it by default.
-QString noiseMapPicture(const QString &futnev);
+// The project's "-zajterkep.png", where the renderer writes it by default.
+QString noiseMapPicture(const QString &futid);
 
 // velora4-zajterkep "<futid>" "<picture>"
 ChildCommand noiseMapCommand(const QString &futid, const QString &picture);

@@ -1,5 +1,7 @@
 #include "core/project_paths.h"
 
+#include "common/result_names.hpp"
+
 QString withoutExtension(const QString &path) {
     // As the engine's path_stem derives its output names: '/' and '\' both
     // end a directory, and only a dot inside the file-name part counts.
@@ -10,8 +12,13 @@ QString withoutExtension(const QString &path) {
     return path.left(dot);
 }
 
-QString resultPath(const QString &futnev, const QString &futmag, const QString &ext) {
-    return futnev + futmag + ext;
+QString resultPath(const QString &futid, const QString &futmag, const QString &ext) {
+    return QString::fromStdString(
+        velora::path_with_ext(futid.toStdString(), ext.toStdString(), futmag.toStdString()));
+}
+
+QString suffixText(std::string_view suffix) {
+    return QString::fromLatin1(suffix.data(), static_cast<qsizetype>(suffix.size()));
 }
 
 ProjectHeaders headers(const QString &futid, bool changed) {

@@ -1,14 +1,15 @@
 #include "core/run_log.h"
 
+#include "common/result_names.hpp"
 #include "core/cp1250.h"
 #include "core/project_paths.h"
 
-QString vipLogPath(const QString &futnev, const QString &futmag) {
-    return resultPath(futnev, futmag, QStringLiteral("-vip.out"));
+QString vipLogPath(const QString &futid, const QString &futmag) {
+    return resultPath(futid, futmag, suffixText(velora::result_suffix::points_run_log));
 }
 
-QString gridLogPath(const QString &futnev, const QString &futmag) {
-    return resultPath(futnev, futmag, QStringLiteral("-rechalo.out"));
+QString gridLogPath(const QString &futid, const QString &futmag) {
+    return resultPath(futid, futmag, suffixText(velora::result_suffix::grid_run_log));
 }
 
 QByteArray runLogBytes(const QStringList &lines) {

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// futnev + futmag + "-vip.out" after an observation-point run.
-QString vipLogPath(const QString &futnev, const QString &futmag);
-// futnev + futmag + "-rechalo.out" after a grid run.
-QString gridLogPath(const QString &futnev, const QString &futmag);
+// The project's "-vip.out" after an observation-point run.
+QString vipLogPath(const QString &futid, const QString &futmag);
+// The project's "-rechalo.out" after a grid run.
+QString gridLogPath(const QString &futid, const QString &futmag);
 
 // Windows-1250, every line ended by CR LF, the last one too.
 QByteArray runLogBytes(const QStringList &lines);

@@ -141,11 +141,11 @@ void MainWindow::sbKonturozasClick()
         m_dialogs->warn(this, RunTexts::noProject());
         return;
     }
-    if (!QFileInfo::exists(futnev + QStringLiteral(".mxc"))) {
+    if (!QFileInfo::exists(resultPath(futid, QString(), QStringLiteral(".mxc")))) {
         m_dialogs->warn(this, noMaximaFile());
         return;
     }
-    if (!QFileInfo::exists(futnev + QStringLiteral(".dat"))) {
+    if (!QFileInfo::exists(resultPath(futid, QString(), QStringLiteral(".dat")))) {
         m_dialogs->warn(this, noGridFile());
         return;
     }
@@ -160,9 +160,9 @@ void MainWindow::sbKonturozasClick()
     const int maximum = seMaxdB->value();
     OutMemoKONTUR->appendLine(contourHeading(minimum, step, maximum));
 
-    const QString script = futnev + QStringLiteral(".plt");
-    const QString table = resultPath(futnev, futmag, QStringLiteral(".ktr"));
-    const QString grid = resultPath(futnev, futmag, QStringLiteral(".dat"));
+    const QString script = resultPath(futid, QString(), QStringLiteral(".plt"));
+    const QString table = resultPath(futid, futmag, QStringLiteral(".ktr"));
+    const QString grid = resultPath(futid, futmag, QStringLiteral(".dat"));
     auto backToIdle = [this](const QString &text) {
         m_dialogs->error(this, text);
         OutMemoKONTUR->setEnabled(true);
@@ -190,7 +190,7 @@ void MainWindow::sbKonturozasClick()
         return;
     }
 
-    DosComKontur->setCommand(gnuplot(futnev));
+    DosComKontur->setCommand(gnuplot(script));
     startRun(DosComKontur, QStringLiteral("..."));
 }
 
@@ -198,7 +198,7 @@ void MainWindow::DosComKonturTerminated(const QString &result)
 {
     m_history.appendResult(result);
     showCommandHistory();
-    const QString table = resultPath(futnev, futmag, QStringLiteral(".ktr"));
+    const QString table = resultPath(futid, futmag, QStringLiteral(".ktr"));
     OutMemoKONTUR->appendLine(contourResultLine(table));
     if (result == RunTexts::ok() && QFileInfo::exists(table)) {
         // The map belongs to the contouring: the button stays "STOP" until
@@ -213,7 +213,7 @@ void MainWindow::DosComKonturTerminated(const QString &result)
 
 void MainWindow::startNoiseMap()
 {
-    const QString picture = noiseMapPicture(futnev);
+    const QString picture = noiseMapPicture(futid);
     // A map left from an earlier grid must not stand in for a failed one.
     imgZajterkep->clearPicture();
     pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), false);
@@ -238,7 +238,7 @@ void MainWindow::DosComTerkepTerminated(const QString &result)
 {
     m_history.appendResult(result);
     showCommandHistory();
-    const QString picture = noiseMapPicture(futnev);
+    const QString picture = noiseMapPicture(futid);
     if (result == RunTexts::ok()) {
         if (imgZajterkep->load(picture)) {
             OutMemoKONTUR->appendLine(QStringLiteral("zajtérkép: ") + picture);
@@ -255,7 +255,7 @@ void MainWindow::DosComTerkepTerminated(const QString &result)
 
 void MainWindow::forgetNoiseMapOfAnotherProject()
 {
-    if (imgZajterkep->path().isEmpty() || imgZajterkep->path() == noiseMapPicture(futnev))
+    if (imgZajterkep->path().isEmpty() || imgZajterkep->path() == noiseMapPicture(futid))
         return;
     imgZajterkep->clearPicture();
     pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), false);
@@ -271,7 +271,7 @@ void MainWindow::sbDXFClick()
         m_dialogs->warn(this, RunTexts::noProject());
         return;
     }
-    const QString table = resultPath(futnev, futmag, QStringLiteral(".ktr"));
+    const QString table = resultPath(futid, futmag, QStringLiteral(".ktr"));
     if (!QFileInfo::exists(table)) {
         m_dialogs->warn(this, noContourFile());
         return;
@@ -282,8 +282,8 @@ void MainWindow::sbDXFClick()
     outmemo->appendLine(conversionHeading());
     sbDXF->setText(RunTexts::stop());
     RefreshRunButtons(false);
-    // The project file itself is the converter's input: the sources are
-    // read from it and the files it includes.
+    // The project file itself is the converter's input: it draws the sources
+    // of that file only, not of the files it includes.
     DosComDxf->setCommand(isodxf(futid, table));
     startRun(DosComDxf, QStringLiteral("..."));
 }
@@ -294,7 +294,7 @@ void MainWindow::DosComDxfTerminated(const QString &result)
     showCommandHistory();
     // No half-written drawing is left next to the project.
     if (result != RunTexts::ok())
-        QFile::remove(resultPath(futnev, futmag, QStringLiteral(".dxf")));
+        QFile::remove(resultPath(futid, futmag, QStringLiteral(".dxf")));
     OutMemoKONTUR->setEnabled(true);
     RefreshRunButtons(true);
 }

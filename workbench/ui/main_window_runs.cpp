@@ -335,7 +335,7 @@ void MainWindow::RefreshRunButtons(bool idle)
     // Without a project the names below would point into the current folder.
     const bool project = !futid.isEmpty();
     auto exists = [this](const char *ext) {
-        return QFileInfo::exists(resultPath(futnev, futmag, QLatin1String(ext)));
+        return QFileInfo::exists(resultPath(futid, futmag, QLatin1String(ext)));
     };
     sbKonturozas->setEnabled(project && exists(".mxc") && exists(".dat"));
     sbKonturozas->setText(RunTexts::contourIdle());
@@ -493,7 +493,7 @@ void MainWindow::DosComVeloraTerminated(const QString &result)
     showCommandHistory();
     if (result == RunTexts::ok()) {
         const bool grid = sbFuttat->text() == RunTexts::stop();
-        writeRunLog(grid ? gridLogPath(futnev, futmag) : vipLogPath(futnev, futmag));
+        writeRunLog(grid ? gridLogPath(futid, futmag) : vipLogPath(futid, futmag));
     }
     outmemo->setEnabled(true);
     RefreshRunButtons(true);

@@ -23,7 +23,7 @@ private slots:
             << "velora4 \"/p/a.inp\" rech --cpu=16";
         QTest::newRow("test") << engineTest(plain) << "velora4" << QStringList{plain, "rech", "teszt"}
                               << "velora4 \"/p/a.inp\" rech teszt";
-        QTest::newRow("gnuplot") << gnuplot(QStringLiteral("/p/a")) << "gnuplot" << QStringList{"/p/a.plt"}
+        QTest::newRow("gnuplot") << gnuplot(QStringLiteral("/p/a.plt")) << "gnuplot" << QStringList{"/p/a.plt"}
                                  << "gnuplot \"/p/a.plt\"";
         QTest::newRow("converter") << isodxf(plain, QStringLiteral("/p/a.ktr")) << "isodxf"
                                    << QStringList{plain, "/p/a.ktr", "dB"}
@@ -36,7 +36,7 @@ private slots:
             << QStringLiteral("velora4 \"%1\" rech --cpu=2").arg(hostile);
         const QString hostileStem = QStringLiteral("/home/ő/my \"x\" 'y' $(z);.d/a b");
         QTest::newRow("hostile script path")
-            << gnuplot(hostileStem) << "gnuplot" << QStringList{hostileStem + ".plt"}
+            << gnuplot(hostileStem + ".plt") << "gnuplot" << QStringList{hostileStem + ".plt"}
             << QStringLiteral("gnuplot \"%1.plt\"").arg(hostileStem);
         QTest::newRow("hostile converter paths")
             << isodxf(hostile, hostileStem + ".ktr") << "isodxf"

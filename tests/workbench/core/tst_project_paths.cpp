@@ -45,14 +45,28 @@ private slots:
         QCOMPARE(::withoutExtension(path), QString::fromStdString(std::string(velora::path_stem(utf8))));
     }
 
+    // The names the engine writes its results under, with the grid height
+    // between the stem and the extension.
+    void resultPath_data() {
+        QTest::addColumn<QString>("futid");
+        QTest::addColumn<QString>("futmag");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "/p/a.inp" << "" << ".dat" << "/p/a.dat";
+        QTest::newRow("height") << "/p/a.inp" << "-4" << ".ktr" << "/p/a-4.ktr";
+        QTest::newRow("accented") << QStringLiteral("/p.d/Győr.inp") << "" << "-rechalo.out"
+                                  << QStringLiteral("/p.d/Győr-rechalo.out");
+        QTest::newRow("named like its result") << "/p/a.dat" << "" << ".dat" << "/p/a.dat.dat";
+        QTest::newRow("named like its script") << "/p/a.PLT" << "" << ".plt" << "/p/a.PLT.plt";
+        QTest::newRow("no extension") << "/p.d/a" << "" << ".mxc" << "/p.d/a.mxc";
+    }
+
     void resultPath() {
-        QCOMPARE(::resultPath(QStringLiteral("/p/a"), QString(), QStringLiteral(".dat")),
-                 QStringLiteral("/p/a.dat"));
-        QCOMPARE(::resultPath(QStringLiteral("/p/a"), QStringLiteral("_4"), QStringLiteral(".dat")),
-                 QStringLiteral("/p/a_4.dat"));
-        QCOMPARE(::resultPath(::withoutExtension(QStringLiteral("/p/Győr.inp")), QString(),
-                              QStringLiteral(".lst")),
-                 QStringLiteral("/p/Győr.lst"));
+        QFETCH(QString, futid);
+        QFETCH(QString, futmag);
+        QFETCH(QString, ext);
+        QFETCH(QString, expected);
+        QCOMPARE(::resultPath(futid, futmag, ext), expected);
     }
 
     void headers() {
