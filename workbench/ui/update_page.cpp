@@ -122,8 +122,11 @@ void UpdatePage::reloadList()
         m_listFetch->deleteLater();
     m_listFetch.clear();
     if (m_settings.listUrl.isEmpty()) {
+        // The setting's name is for whoever installs the program (README),
+        // not for the engineer at the screen.
         webrFrissites->setPlainText(
-            QStringLiteral("A programverziók listájának címe nincs beállítva (VELORA_UPDATE_LIST_URL)."));
+            QStringLiteral("A programverziók listájának címe nincs beállítva, így frissítés nem "
+                           "kérhető. Kérje a program telepítőjét, hogy állítsa be."));
         showNewerVersions({});
         emit listReloaded();
         return;

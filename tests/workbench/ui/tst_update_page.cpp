@@ -164,6 +164,12 @@ private slots:
         QVERIFY(reload(page));
         QCOMPARE(page.badgeCount(), 0);
         QVERIFY(server.requested.isEmpty());
+        // The engineer is told that no update can be asked for, in words,
+        // without the name of a setting meant for whoever installs it.
+        const auto *list = page.findChild<QTextBrowser *>(QStringLiteral("webrFrissites"));
+        QVERIFY(list);
+        QVERIFY(!list->toPlainText().isEmpty());
+        QVERIFY(!list->toPlainText().contains(QStringLiteral("VELORA_")));
     }
 
     void updaterStartsOnlyWhenVerified_data()
