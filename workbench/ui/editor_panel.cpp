@@ -1,7 +1,9 @@
 #include "ui/editor_panel.h"
 
 #include <QLabel>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/find_dialog.h"
@@ -50,6 +52,15 @@ EditorPanel::EditorPanel(InputEditor *editor, QWidget *parent)
     connect(sbAktival, &QPushButton::clicked, this, &EditorPanel::sbAktivalClick);
     connect(sbMagyarazat, &QPushButton::clicked, this, &EditorPanel::sbMagyarazatClick);
     connect(btDXF, &QPushButton::clicked, this, &EditorPanel::btDXFClick);
+    // Ctrl+F, F3 and Shift+F3 work wherever the editor has the focus.
+    const auto editorKey = [this](QKeySequence keys, auto slot) {
+        auto *shortcut = new QShortcut(keys, inMemo);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    editorKey(QKeySequence::Find, [this] { sbKeresClick(); });
+    editorKey(QKeySequence(Qt::Key_F3), [this] { findAgain(false); });
+    editorKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(true); });
     connect(inMemo, &QPlainTextEdit::undoAvailable, sbUndo, &QWidget::setEnabled);
     connect(inMemo, &QPlainTextEdit::redoAvailable, sbRedo, &QWidget::setEnabled);
     refreshUndoRedo();
@@ -76,6 +87,7 @@ void EditorPanel::sbKeresClick()
     if (!FindDialog1) {
         FindDialog1 = new FindDialog(this);
         connect(FindDialog1, &FindDialog::find, this, &EditorPanel::FindDialog1Find);
+        connect(FindDialog1, &FindDialog::findBackward, this, [this] { findAgain(true); });
     }
     FindDialog1->show();
     FindDialog1->raise();
@@ -84,7 +96,18 @@ void EditorPanel::sbKeresClick()
 
 void EditorPanel::FindDialog1Find()
 {
-    inMemo->findNext(FindDialog1->findText(), FindDialog1->wholeWord(), FindDialog1->matchCase());
+    findAgain(false);
+}
+
+void EditorPanel::findAgain(bool backward)
+{
+    if (!FindDialog1 || FindDialog1->findText().isEmpty()) {
+        sbKeresClick();
+        return;
+    }
+    const bool found = inMemo->findNext(FindDialog1->findText(), FindDialog1->wholeWord(),
+                                        FindDialog1->matchCase(), backward);
+    FindDialog1->showMiss(!found);
 }
 
 void EditorPanel::sbAktivalClick()

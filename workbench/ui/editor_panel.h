@@ -31,6 +31,9 @@ public slots:
     void sbRedoClick();
     void sbKeresClick();
     void FindDialog1Find();
+    // F3 and Shift+F3: the last text again, down or up; the dialog opens
+    // when nothing has been searched for yet.
+    void findAgain(bool backward);
     void sbAktivalClick();
     void sbMagyarazatClick();
     void btDXFClick();

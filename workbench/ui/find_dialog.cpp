@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 FindDialog::FindDialog(QWidget *parent)
@@ -13,6 +16,7 @@ FindDialog::FindDialog(QWidget *parent)
     , m_wholeWord(new QCheckBox(QStringLiteral("Csak teljes szó"), this))
     , m_matchCase(new QCheckBox(QStringLiteral("Kis- és nagybetű különbözik"), this))
     , m_findNext(new QPushButton(QStringLiteral("Következő"), this))
+    , m_miss(new QLabel(QStringLiteral("nincs találat"), this))
 {
     setObjectName(QStringLiteral("FindDialog1"));
     setWindowTitle(QStringLiteral("Keresés"));
@@ -21,6 +25,9 @@ FindDialog::FindDialog(QWidget *parent)
     m_wholeWord->setObjectName(QStringLiteral("wholeWord"));
     m_matchCase->setObjectName(QStringLiteral("matchCase"));
     m_findNext->setObjectName(QStringLiteral("findNext"));
+    m_miss->setObjectName(QStringLiteral("lbNincsTalalat"));
+    m_miss->setStyleSheet(QStringLiteral("color: #800000;"));
+    m_miss->hide();
     // Command words are searched for most: whole words, either case.
     m_wholeWord->setChecked(true);
     m_matchCase->setChecked(false);
@@ -41,14 +48,22 @@ FindDialog::FindDialog(QWidget *parent)
     left->addLayout(form);
     left->addWidget(m_wholeWord);
     left->addWidget(m_matchCase);
+    left->addWidget(m_miss);
     left->addStretch(1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
 
-    connect(m_text, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_findNext->setEnabled(!text.isEmpty()); });
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_findNext->setEnabled(!text.isEmpty());
+        showMiss(false);
+    });
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::find);
+    // The dialog keeps the focus while the user steps through the hits.
+    auto *again = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(again, &QShortcut::activated, this, &FindDialog::find);
+    auto *back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+    connect(back, &QShortcut::activated, this, &FindDialog::findBackward);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -70,4 +85,9 @@ bool FindDialog::wholeWord() const
 bool FindDialog::matchCase() const
 {
     return m_matchCase->isChecked();
+}
+
+void FindDialog::showMiss(bool missed)
+{
+    m_miss->setVisible(missed);
 }

@@ -360,16 +360,18 @@ void InputEditor::insertExplanations()
     edit.endEditBlock();
 }
 
-bool InputEditor::findNext(const QString &text, bool wholeWord, bool matchCase)
+bool InputEditor::findNext(const QString &text, bool wholeWord, bool matchCase, bool backward)
 {
     QTextDocument::FindFlags flags;
     if (wholeWord)
         flags |= QTextDocument::FindWholeWords;
     if (matchCase)
         flags |= QTextDocument::FindCaseSensitively;
+    if (backward)
+        flags |= QTextDocument::FindBackward;
     if (!text.isEmpty() && find(text, flags))
         return true;
-    moveCursor(QTextCursor::Start);
+    moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
     QApplication::beep();
     emit notFound();
     return false;

@@ -26,10 +26,10 @@ public slots:
     void toggleCommentsOfSelection();
     // "Magyarázatok": a block above the first line of each command.
     void insertExplanations();
-    // Searches from the caret downwards and selects the hit. When nothing
-    // more is found the caret goes to the start, so the next search starts
-    // from the top, and the bell sounds.
-    bool findNext(const QString &text, bool wholeWord, bool matchCase);
+    // Searches from the caret downwards (upwards with `backward`) and
+    // selects the hit. When nothing more is found the caret goes to the
+    // start (the end), so the next search starts over, and the bell sounds.
+    bool findNext(const QString &text, bool wholeWord, bool matchCase, bool backward = false);
 
 signals:
     void notFound();

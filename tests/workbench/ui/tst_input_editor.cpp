@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -548,6 +549,61 @@ private slots:
         button(panel, "sbKeres")->click();
         QCOMPARE(panel.findDialog(), dialog);
         QCOMPARE(panel.findChildren<FindDialog *>().size(), 1);
+    }
+
+    // Ctrl+F opens Keres; F3 and Shift+F3 step down and up through the hits
+    // from the editor and from the dialog; a miss says "nincs találat"
+    // besides the beep and the caret's move, and the next hit takes it away.
+    void find_keys_and_miss_notice()
+    {
+        QWidget window;
+        auto *editor = new InputEditor(&window);
+        auto *panel = new EditorPanel(editor, &window);
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(editor);
+        layout->addWidget(panel);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+        setMarkedText(*editor, QStringLiteral("|ZPOF P1\nZREC 1\nZPOF P2"));
+
+        QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+        FindDialog *dialog = panel->findDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        auto *miss = dialog->findChild<QLabel *>(QStringLiteral("lbNincsTalalat"));
+        QVERIFY(miss);
+        QCOMPARE(miss->text(), QStringLiteral("nincs találat"));
+        QVERIFY(miss->isHidden());
+        dialog->setFindText(QStringLiteral("ZPOF"));
+
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(editor->textCursor().blockNumber(), 0);
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCOMPARE(editor->textCursor().blockNumber(), 2);
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(editor->textCursor().blockNumber(), 0);
+        QVERIFY(miss->isHidden());
+
+        QSignalSpy misses(editor, &InputEditor::notFound);
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);  // nothing above the first
+        QCOMPARE(misses.count(), 1);
+        QVERIFY(!miss->isHidden());
+        QCOMPARE(editor->textCursor().position(), editor->document()->characterCount() - 1);
+        QTest::keyClick(editor, Qt::Key_F3, Qt::ShiftModifier);  // from the end upwards
+        QCOMPARE(editor->textCursor().blockNumber(), 2);
+        QVERIFY(miss->isHidden());
+
+        // From the dialog itself, which keeps the focus while stepping.
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(editor->textCursor().blockNumber(), 0);
+        QTest::keyClick(dialog, Qt::Key_F3);
+        QCOMPARE(editor->textCursor().blockNumber(), 2);
     }
 
     void panel_explanations_and_dxf()
