@@ -179,13 +179,14 @@ QWidget *MainWindow::buildRunGroups(QWidget *page)
     times->addWidget(lbValosFutas, 2, 1);
     times->setColumnStretch(1, 1);
 
-    auto *rec = new QGridLayout(gbREC);
-    rec->addWidget(sbTeszt, 0, 0);
-    rec->addWidget(sbFuttat, 0, 1);
-    rec->addWidget(tbCPUszal, 1, 0, 1, 2);
-    rec->addWidget(FutasidoPanel, 2, 0, 1, 2);
-    rec->setColumnStretch(0, 1);
-    rec->setColumnStretch(1, 1);
+    // The two buttons one above the other: side by side, with the widest
+    // thread count in the caption, they would not fit the window's
+    // smallest width.
+    auto *rec = new QVBoxLayout(gbREC);
+    rec->addWidget(sbTeszt);
+    rec->addWidget(sbFuttat);
+    rec->addWidget(tbCPUszal);
+    rec->addWidget(FutasidoPanel);
 
     auto *layout = new QHBoxLayout(runs);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,10 @@
 // The main window as the engineer meets it: start-up, pages and their
 // headers, navigation, the modified mark, Ctrl+S, closing, the history.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QSlider>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +148,38 @@ private slots:
         window.resize(800, 600);
 
         QCOMPARE(window.size(), QSize(990, 770));
+    }
+
+    // At the smallest size the window allows, no button, label or tab on
+    // any page cuts its caption, the longest run caption included.
+    void every_caption_fits_at_the_minimum_size()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(990, 770);
+        // Nothing is squeezed below what it needs to show itself.
+        QVERIFY(window.centralWidget()->minimumSizeHint().width() <= 990);
+        auto *pages = window.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
+        QVERIFY(pages);
+        auto *slider = window.findChild<QSlider *>(QStringLiteral("tbCPUszal"));
+        QVERIFY(slider);
+        slider->setValue(slider->maximum());  // the widest thread count
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const QAbstractButton *button : pages->widget(i)->findChildren<QAbstractButton *>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                const int needed = button->fontMetrics().horizontalAdvance(button->text());
+                QVERIFY2(button->contentsRect().width() >= needed,
+                         qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                        .arg(button->objectName(), button->text())
+                                        .arg(needed)
+                                        .arg(button->contentsRect().width())));
+            }
+        }
     }
 
     void history_cleanup_removes_blank_lines_data()
