@@ -1,5 +1,6 @@
 #include "ui/output_pane.h"
 
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +15,12 @@ OutputPane::OutputPane(const QString &objectName, QWidget *parent) : QPlainTextE
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A page is disabled while its run writes to it; its text stays in the
+    // colours of an enabled page, so the output can be read as it comes.
+    QPalette readable = palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::WindowText})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    setPalette(readable);
 }
 
 void OutputPane::clearPane()
@@ -52,6 +59,11 @@ void OutputPane::apply(const PaneEdit &edit)
 {
     if (edit.kind == PaneEdit::None)
         return;
+    // Only a reader at the end is taken along; one who scrolled back to an
+    // earlier line keeps it in sight.
+    QScrollBar *bar = verticalScrollBar();
+    const bool followingEnd = bar->value() == bar->maximum();
+    const int readingAt = bar->value();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     if (edit.kind == PaneEdit::ReplaceLast) {
@@ -66,5 +78,5 @@ void OutputPane::apply(const PaneEdit &edit)
         cursor.insertText(edit.text);
     }
     // The newest output stays in sight, as the console's would.
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    bar->setValue(followingEnd ? bar->maximum() : readingAt);
 }

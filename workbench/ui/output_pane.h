@@ -1,6 +1,7 @@
 // An output page of the calculation page: a read-only text that shows what
 // its OutputPaneModel decides, one edit at a time, so that a long output is
-// never redrawn as a whole.
+// never redrawn as a whole. It follows the newest line unless the reader
+// scrolled back, and stays readable while disabled during its run.
 #pragma once
 
 #include <QPlainTextEdit>
