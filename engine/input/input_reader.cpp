@@ -11,8 +11,8 @@
 #include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
 #include "input/input_encoding.hpp"
-#include "model/input_warnings.hpp"
 #include "model/grid_size.hpp"
+#include "model/input_warnings.hpp"
 
 namespace velora {
 using namespace literals;

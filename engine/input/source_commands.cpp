@@ -8,8 +8,8 @@
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/commands.hpp"
-#include "model/input_warnings.hpp"
 #include "input/level_reader.hpp"
+#include "model/input_warnings.hpp"
 
 namespace velora {
 using namespace literals;
