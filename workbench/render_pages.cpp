@@ -239,6 +239,6 @@ int main(int argc, char *argv[]) {
         return 1;
     const bool drawn = !run || drawRun(window, drawer);
     // The project was only looked at: leave without the close question.
-    window.sc_changed = false;
+    window.project().sc_changed = false;
     return drawn ? 0 : 1;
 }

@@ -30,8 +30,8 @@ signals:
 
 private:
     QLineEdit *m_text;
-    QLabel *m_miss;
     QCheckBox *m_wholeWord;
     QCheckBox *m_matchCase;
     QPushButton *m_findNext;
+    QLabel *m_miss;
 };

@@ -15,6 +15,7 @@ namespace {
 
 const QColor creamBase(0xFF, 0xFB, 0xF0);
 const QColor currentLineTint(0xFF, 0xF3, 0xD5);
+const QColor errorLineTint(0xFF, 0xC8, 0xC8);
 const QColor rightEdgeColour(0xC0, 0xC0, 0xC0);
 const QColor lineNumberColour(0x80, 0x80, 0x80);
 constexpr int selectionAlpha = 102;  // 40 % of 255
@@ -188,7 +189,37 @@ void InputEditor::highlightCurrentLine()
     line.format.setProperty(QTextFormat::FullWidthSelection, true);
     line.cursor = textCursor();
     line.cursor.clearSelection();
-    setExtraSelections({line});
+    QList<QTextEdit::ExtraSelection> marks{line};
+    if (!m_errorLine.isNull()) {
+        QTextEdit::ExtraSelection error;
+        error.format.setBackground(errorLineTint);
+        error.format.setProperty(QTextFormat::FullWidthSelection, true);
+        error.cursor = m_errorLine;
+        error.cursor.clearSelection();
+        marks.append(error);
+    }
+    setExtraSelections(marks);
+}
+
+void InputEditor::markErrorLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    m_errorLine = line > 0 && block.isValid() ? QTextCursor(block) : QTextCursor();
+    highlightCurrentLine();
+}
+
+int InputEditor::markedErrorLine() const
+{
+    return m_errorLine.isNull() ? 0 : m_errorLine.blockNumber() + 1;
+}
+
+void InputEditor::goToLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    setTextCursor(QTextCursor(block));
+    centerCursor();
 }
 
 void InputEditor::paintEvent(QPaintEvent *event)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 class InputHighlighter;
 
@@ -19,6 +20,14 @@ public:
 
     InputHighlighter *highlighter() const { return m_highlighter; }
     int lineNumberAreaWidth() const;
+
+    // Marks the line (1-based) the engine stops at; 0 takes the mark away.
+    // The mark stays on its text line while lines are added above it.
+    void markErrorLine(int line);
+    // The marked line, 1-based; 0 when none.
+    int markedErrorLine() const;
+    // Puts the caret at the start of the line (1-based) and shows it.
+    void goToLine(int line);
 
 public slots:
     // "(In)Aktivál" on every line from the selection's first to its last
@@ -55,5 +64,7 @@ private:
     void newLineWithIndent();
 
     QWidget *m_lineNumberArea;
+    // The block of the marked line: a cursor moves with edits above it.
+    QTextCursor m_errorLine;
     InputHighlighter *m_highlighter;
 };

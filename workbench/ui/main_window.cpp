@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
@@ -13,26 +16,30 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
 
-#include "core/cpu_topology.h"
 #include "core/project_file.h"
+#include "core/text_file_codec.h"
 #include "core/project_paths.h"
 #include "core/update_verify.h"
 #include "core/version_text.h"
 #include "ui/dialogs.h"
-#include "ui/editor_panel.h"
+#include "runner/run_controller.h"
+#include "ui/calculation_page.h"
 #include "ui/icons.h"
+#include "ui/included_file_view.h"
 #include "ui/input_editor.h"
+#include "ui/input_page.h"
 #include "ui/nav_button.h"
 #include "ui/page_header.h"
 #include "ui/update_page.h"
 #include "ui/preferred_font.h"
+#include "ui/run_texts.h"
 
 namespace {
 
@@ -51,6 +58,8 @@ QString closeQuestion()
     return QStringLiteral("A jelenlegi projekt bemeneti fájl módosítva lett  a legutóbbi "
                           "mentés óta. Kívánja előbb elmenteni?");
 }
+
+const QColor runningStrip(0xFF, 0xFF, 0x00);
 
 QString runningCloseQuestion()
 {
@@ -82,17 +91,13 @@ QString editorText(const QPlainTextEdit &editor)
     return text;
 }
 
-QToolButton *fileButton(const char *name, const QString &text, const char *icon,
-                        QWidget *parent)
+// Block by block, so that no-break spaces stay what the engine reads.
+QStringList editorLines(const QTextDocument &document)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setIcon(workbenchIcon(icon));
-    button->setIconSize(QSize(32, 32));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
 }
 
 void fillBackground(QWidget *widget, const QColor &colour)
@@ -106,7 +111,7 @@ void fillBackground(QWidget *widget, const QColor &colour)
 }  // namespace
 
 MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_fileFormat(newProjectFormat())
+    : QMainWindow(parent), m_dialogs(dialogs)
 {
     if (!m_dialogs) {
         m_ownDialogs = std::make_unique<QtUserDialogs>();
@@ -115,6 +120,9 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("VELORA-4"));
     setWindowIcon(workbenchIcon(Icons::application));
+    m_runs = new RunController(this);
+    m_inputFiles = new QFileSystemWatcher(this);
+    connect(m_inputFiles, &QFileSystemWatcher::fileChanged, this, &MainWindow::checkInputNow);
 
     auto *central = new QWidget(this);
     auto *work = new QHBoxLayout;
@@ -144,24 +152,13 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     resize(1300, 900);
     centreOnScreen();
 
-    futid.clear();
-    inMemo->clear();
     m_history.clear();
     showCommandHistory();
-    sc_changed = false;
-    Bevitelcim();
-
-    teszt_futido = 0;
-    RefreshRunButtons(true);
+    projectReplaced();
 
     sbAdatbevitel->setChecked(true);
     ShowMainPanel(tsAdatbevitel);
-
-    // The slider offers every processor the workbench may use; the estimate
-    // divides the work among the physical cores only.
-    m_physicalCores = physicalCoreCount();
-    tbCPUszal->setRange(1, QThread::idealThreadCount());
-    SetCpuThreads(1);
+    DrawFeedback(true);
 
     lbNevjegyVerzio->setText(GetVersion());
 
@@ -225,8 +222,55 @@ QWidget *MainWindow::buildPages()
 {
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    tsAdatbevitel = buildInputPage();
-    tsSzamitas = buildCalculationPage();
+    m_inputPage = new InputPage(this);
+    tsAdatbevitel = m_inputPage;
+    InputEditor *inMemo = m_inputPage->editor();
+    // Re-highlighting changes formats only; the flag follows real edits.
+    connect(inMemo->document(), &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) {
+                if (removed + added > 0)
+                    InMemoChange();
+            });
+    connect(m_inputPage, &InputPage::newClicked, this, &MainWindow::sbProjektUjClick);
+    connect(m_inputPage, &InputPage::openClicked, this, &MainWindow::sbProjektOpenClick);
+    connect(m_inputPage, &InputPage::saveClicked, this, &MainWindow::sbProjektSaveClick);
+    connect(m_inputPage, &InputPage::saveAsClicked, this, &MainWindow::sbProjektSaveAsClick);
+    connect(m_inputPage, &InputPage::dxfImportRequested, this, &MainWindow::btDXFClick);
+    connect(m_inputPage, &InputPage::checkWanted, this, &MainWindow::checkInputNow);
+    connect(m_inputPage, &InputPage::inputChecked, this, &MainWindow::inputChecked);
+
+    m_calculationPage = new CalculationPage(
+        m_project, *m_runs, m_history, m_dialogs,
+        [this](const QString &question, const QString &warning) {
+            return saveBeforeRun(question, warning);
+        },
+        this);
+    tsSzamitas = m_calculationPage;
+    connect(m_calculationPage, &CalculationPage::historyChanged, this,
+            &MainWindow::showCommandHistory);
+    connect(m_calculationPage, &CalculationPage::ticked, this, [this] { DrawFeedback(false); });
+    connect(m_calculationPage, &CalculationPage::idleChanged, this, [this](bool idle) {
+        sbFrissites->setEnabled(idle);
+        DrawFeedback(idle);
+    });
+    connect(m_calculationPage, &CalculationPage::settleInputReading, this,
+            &MainWindow::readInputNow, Qt::DirectConnection);
+    connect(m_calculationPage, &CalculationPage::inputErrorFound, this,
+            &MainWindow::showInputError);
+    connect(m_calculationPage, &CalculationPage::errorLineWanted, this,
+            [this](const InputCheckResult &error) {
+                if (error.errorInProject) {
+                    sbAdatbevitel->setChecked(true);
+                    ShowMainPanel(tsAdatbevitel);
+                    m_inputPage->editor()->goToLine(error.errorLine);
+                    m_inputPage->editor()->setFocus();
+                    return;
+                }
+                auto *view = new IncludedFileView(error.errorFile, error.errorLine,
+                                                  error.errorText(), this);
+                view->setAttribute(Qt::WA_DeleteOnClose);
+                view->show();
+            });
     tsProgramrol = buildAboutPage();
     tsSugo = buildHelpPage();
     tsFrissites = buildUpdatePage();
@@ -244,59 +288,6 @@ QWidget *MainWindow::newPage(const char *name, PageHeader *header)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(header);
-    return page;
-}
-
-QWidget *MainWindow::buildInputPage()
-{
-    // The small header is filled in by Bevitelcim.
-    m_inputHeader = new PageHeader(workbenchIcon(Icons::input), QString(),
-                                   QStringLiteral("Bemeneti fájl szerkesztés"));
-    QWidget *page = newPage("tsAdatbevitel", m_inputHeader);
-
-    FajlPanel = new QFrame(page);
-    FajlPanel->setObjectName(QStringLiteral("FajlPanel"));
-    QToolButton *sbProjektUj =
-        fileButton("sbProjektUj", QStringLiteral("Új"), Icons::newProject, FajlPanel);
-    QToolButton *sbProjektOpen =
-        fileButton("sbProjektOpen", QStringLiteral("Megnyit"), Icons::openProject, FajlPanel);
-    QToolButton *sbProjektSave =
-        fileButton("sbProjektSave", QStringLiteral("Ment"), Icons::saveProject, FajlPanel);
-    QToolButton *sbProjektSaveAs = fileButton(
-        "sbProjektSaveAs", QStringLiteral("Ment másként"), Icons::saveProjectAs, FajlPanel);
-    auto *files = new QHBoxLayout(FajlPanel);
-    files->setContentsMargins(4, 2, 4, 2);
-    for (QToolButton *button : {sbProjektUj, sbProjektOpen, sbProjektSave, sbProjektSaveAs})
-        files->addWidget(button);
-    files->addStretch(1);
-    connect(sbProjektUj, &QToolButton::clicked, this, &MainWindow::sbProjektUjClick);
-    connect(sbProjektOpen, &QToolButton::clicked, this, &MainWindow::sbProjektOpenClick);
-    connect(sbProjektSave, &QToolButton::clicked, this, &MainWindow::sbProjektSaveClick);
-    connect(sbProjektSaveAs, &QToolButton::clicked, this, &MainWindow::sbProjektSaveAsClick);
-
-    pcBemenet = new QTabWidget(page);
-    pcBemenet->setObjectName(QStringLiteral("pcBemenet"));
-    auto *inputTab = new QWidget(pcBemenet);
-    inMemo = new InputEditor(inputTab);
-    inMemo->setObjectName(QStringLiteral("inMemo"));
-    auto *editing = new EditorPanel(inMemo, inputTab);
-    connect(editing, &EditorPanel::dxfImportRequested, this, &MainWindow::btDXFClick);
-    auto *tabLayout = new QHBoxLayout(inputTab);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->addWidget(inMemo, 1);
-    tabLayout->addWidget(editing);
-    pcBemenet->addTab(inputTab, QStringLiteral("Bemeneti adatok"));
-
-    // Re-highlighting changes formats only; the flag follows real edits.
-    connect(inMemo->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if (removed + added > 0)
-                    InMemoChange();
-            });
-
-    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
-    layout->addWidget(FajlPanel);
-    layout->addWidget(pcBemenet, 1);
     return page;
 }
 
@@ -365,10 +356,9 @@ void MainWindow::markShownPage()
 
 void MainWindow::Bevitelcim()
 {
-    const ProjectHeaders texts = headers(futid, sc_changed);
-    m_inputHeader->setSmallText(texts.input);
-    m_calculationHeader->setSmallText(texts.calculation);
-    futnev = withoutExtension(futid);
+    const ProjectHeaders texts = headers(m_project.futid, m_project.sc_changed);
+    m_inputPage->header()->setSmallText(texts.input);
+    m_calculationPage->header()->setSmallText(texts.calculation);
 }
 
 QString MainWindow::GetVersion() const
@@ -388,31 +378,133 @@ void MainWindow::LBoxTorles()
     showCommandHistory();
 }
 
+void MainWindow::DrawFeedback(bool alap)
+{
+    if (alap) {
+        FutShape->hide();
+        m_feedback.reset();
+        fillBackground(Panel10, QApplication::palette().color(QPalette::Button));
+        return;
+    }
+    FutShape->show();
+    FutShape->raise();
+    fillBackground(Panel10, runningStrip);
+    FutShape->move(m_feedback.tick(Panel10->width(), FutShape->width()), 0);
+}
+
 void MainWindow::InMemoChange()
 {
-    sc_changed = true;
+    m_project.sc_changed = true;
     Bevitelcim();
     // A figure measured on the old text says nothing of the new one; the
     // labels keep theirs until the slider or the next test run.
-    teszt_futido = 0;
+    m_calculationPage->inputEdited();
+    // Until the new text is read, no result counts as made from it.
+    m_project.results.inputEdited();
+    m_calculationPage->refreshResultNotices();
+    m_inputPage->checkLater();
+}
+
+QByteArray MainWindow::inputBytes() const
+{
+    const QString text = editorText(*m_inputPage->editor());
+    const EncodedText encoded = encodeTextFile(text, m_project.format);
+    // Text the file's code page cannot hold cannot be saved either; the
+    // engine still reads it as UTF-8.
+    return encoded.lossy ? text.toUtf8() : encoded.bytes;
+}
+
+void MainWindow::checkInputNow()
+{
+    const quint64 serial = m_inputPage->checkNow(inputBytes(), m_project.futid);
+    if (!m_project.sc_changed)
+        m_savedTextCheck = serial;
+}
+
+void MainWindow::readInputNow()
+{
+    InputCheckResult result = checkInput(inputBytes(), m_project.futid);
+    noteReading(result, !m_project.sc_changed);
+}
+
+void MainWindow::noteReading(const InputCheckResult &result, bool asSaved)
+{
+    QDateTime newest;
+    for (const QString &file : result.files) {
+        const QDateTime changed = QFileInfo(file).lastModified();
+        if (changed.isValid() && (!newest.isValid() || changed > newest))
+            newest = changed;
+    }
+    m_project.results.inputRead({result.vipHash, result.gridHash}, asSaved, newest);
+    m_calculationPage->refreshResultNotices();
+}
+
+void MainWindow::inputChecked(const InputCheckResult &result)
+{
+    noteReading(result, result.serial == m_savedTextCheck);
+
+    // A file replaced by a save is a new file to the watcher.
+    if (!m_inputFiles->files().isEmpty())
+        m_inputFiles->removePaths(m_inputFiles->files());
+    QStringList existing;
+    for (const QString &file : result.files)
+        if (QFileInfo::exists(file))
+            existing << file;
+    if (m_project.named() && !existing.isEmpty())
+        m_inputFiles->addPaths(existing);
+}
+
+void MainWindow::showInputError(const InputCheckResult &error)
+{
+    m_inputPage->showError(error);
+    // The input page opens on the line, whenever the user goes there.
+    if (error.errorInProject)
+        m_inputPage->editor()->goToLine(error.errorLine);
+}
+
+void MainWindow::projectReplaced()
+{
+    m_project.futmag.clear();
+    m_inputPage->forgetCheck();
+    m_calculationPage->projectChanged();
+    Bevitelcim();
+    checkInputNow();
 }
 
 bool MainWindow::saveFirstIfWanted()
 {
-    if (!sc_changed || !m_dialogs->askYesNo(this, saveFirstQuestion()))
+    if (!m_project.sc_changed || !m_dialogs->askYesNo(this, saveFirstQuestion()))
         return true;
     return sbProjektSaveClick();
+}
+
+bool MainWindow::saveBeforeRun(const QString &question, const QString &unsavedWarning)
+{
+    if (m_project.sc_changed) {
+        if (m_dialogs->askYesNo(this, question)) {
+            if (!sbProjektSaveClick())
+                return false;
+        } else if (m_project.named()) {
+            m_dialogs->warn(this, unsavedWarning);
+        }
+    }
+    // An unnamed project has no file the engine could read.
+    if (!m_project.named()) {
+        m_dialogs->warn(this, RunTexts::noProject());
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::sbProjektUjClick()
 {
     if (!saveFirstIfWanted())
         return;
-    inMemo->clear();
-    m_fileFormat = newProjectFormat();
-    futid.clear();
-    sc_changed = false;
-    Bevitelcim();
+    m_inputPage->editor()->clear();
+    m_project.format = newProjectFormat();
+    m_project.futid.clear();
+    m_project.sc_changed = false;
+    projectReplaced();
 }
 
 void MainWindow::sbProjektOpenClick()
@@ -437,19 +529,19 @@ bool MainWindow::openProjectFile(const QString &path)
     }
     // setPlainText also empties the undo history: undo never reaches back
     // into the previous project.
-    inMemo->setPlainText(read.decoded.text);
-    m_fileFormat = read.decoded.format;
-    sc_changed = false;
-    futid = fullPath;
-    Bevitelcim();
+    m_inputPage->editor()->setPlainText(read.decoded.text);
+    m_project.format = read.decoded.format;
+    m_project.sc_changed = false;
+    m_project.futid = fullPath;
+    projectReplaced();
     return true;
 }
 
 bool MainWindow::sbProjektSaveClick()
 {
-    if (futid.isEmpty())
+    if (!m_project.named())
         return sbProjektSaveAsClick();
-    return writeProject(futid);
+    return writeProject(m_project.futid);
 }
 
 bool MainWindow::sbProjektSaveAsClick()
@@ -462,31 +554,35 @@ bool MainWindow::sbProjektSaveAsClick()
 
 bool MainWindow::writeProject(const QString &path)
 {
-    const ProjectFileWrite written = writeProjectFile(path, editorText(*inMemo), m_fileFormat);
+    const ProjectFileWrite written =
+        writeProjectFile(path, editorText(*m_inputPage->editor()), m_project.format);
     if (!written.ok) {
         m_dialogs->error(this, saveFailedText(path, written.error));
         return false;
     }
-    futid = path;
-    sc_changed = false;
+    m_project.futid = path;
+    m_project.sc_changed = false;
     Bevitelcim();
+    // Every save is read again: the files it includes are found from its
+    // folder now.
+    checkInputNow();
     return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_leavingForUpdate) {
-        stopChildren();
+        m_runs->stopAll();
         event->accept();
         return;
     }
     // A grid run may take hours: it is ended only when the user says so.
-    if (childRunning() && !m_dialogs->askYesNo(this, runningCloseQuestion())) {
+    if (m_runs->anyActive() && !m_dialogs->askYesNo(this, runningCloseQuestion())) {
         event->ignore();
         return;
     }
     bool leave = true;
-    if (sc_changed) {
+    if (m_project.sc_changed) {
         switch (m_dialogs->askCloseSave(this, closeQuestion())) {
         case UserDialogs::CloseAnswer::Save:
             // A cancelled or failed save keeps the window and the edits.
@@ -504,13 +600,23 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    stopChildren();
+    m_runs->stopAll();
     event->accept();
 }
 
 void MainWindow::sbAdatbevitelClick()
 {
     ShowMainPanel(tsAdatbevitel);
+}
+
+void MainWindow::sbSzamitasClick()
+{
+    if (!m_calculationPage->scan(editorLines(*m_inputPage->editor()->document()))) {
+        // The page is not shown; the button of the one on show stays pressed.
+        markShownPage();
+        return;
+    }
+    ShowMainPanel(tsSzamitas);
 }
 
 void MainWindow::sbKilepesClick()

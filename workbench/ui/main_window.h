@@ -1,41 +1,33 @@
 // The workbench's one window: the navigation strip on the left, the pages,
-// the command history at the bottom, and the project file being edited.
+// the command history at the bottom. It assembles the pages, keeps the
+// project they share and routes the save question; each page draws itself.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
 #include "core/command_history.h"
 #include "core/feedback_animator.h"
-#include "core/line_splitter.h"
-#include "core/text_file_codec.h"
+#include "core/input_check.h"
+#include "core/project.h"
 
-class ConsoleRunner;
+class CalculationPage;
 class DxfImportDialog;
-class UpdatePage;
-class InputEditor;
+class InputPage;
 class NavButton;
-class NoiseMapView;
-class OutputPane;
 class PageHeader;
 class QAction;
 class QButtonGroup;
-class QComboBox;
+class QFileSystemWatcher;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class QSlider;
-class QSpinBox;
 class QStackedWidget;
-class QTabWidget;
 class QTextBrowser;
-class QTimer;
+class RunController;
+class UpdatePage;
 class UserDialogs;
 
 class MainWindow : public QMainWindow {
@@ -52,7 +44,7 @@ public:
     bool openProjectFile(const QString &path);
 
     void ShowMainPanel(QWidget *ATabSheet);
-    // The two project headers and futnev, from futid and sc_changed.
+    // The two project headers, from the project's file and modified flag.
     void Bevitelcim();
     QString GetVersion() const;
     // Drops the history lines that hold nothing but blanks.
@@ -62,21 +54,15 @@ public:
     CommandHistory &commandHistory() { return m_history; }
     void showCommandHistory();
 
-    // The run buttons, the slider and the update button: idle, or a child
-    // is starting and only the button captioned "STOP" stays usable.
-    void RefreshRunButtons(bool idle);
-    // The thread count labels and the estimate for n threads.
-    void SetCpuThreads(int n);
     // The run indicator: hidden at rest, one step further while running.
     void DrawFeedback(bool alap);
 
-    // The project: its file, that path without the extension (the result
-    // files are named from it), the height suffix of the results, and
-    // whether the editor differs from the file.
-    QString futid;
-    QString futnev;
-    QString futmag;
-    bool sc_changed = false;
+    const Project &project() const { return m_project; }
+    Project &project() { return m_project; }
+    RunController &runs() const { return *m_runs; }
+    InputPage *inputPage() const { return m_inputPage; }
+    CalculationPage *calculationPage() const { return m_calculationPage; }
+
     QString prognev;
 
 public slots:
@@ -104,39 +90,10 @@ private slots:
     // The updater runs: the window closes without asking again.
     void leaveForUpdate();
 
-    // The engine runs and their progress.
-    void sbVIPClick();
-    void sbFuttatClick();
-    void sbTesztClick();
-    void tbCPUszalChange(int position);
-    void cbMagChange(int index);
-    void FuttimerTimer();
-    void DosComVeloraNewLine(const QString &NewLine, OutputType type);
-    void DosComVeloraNewChar(const QString &NewChar);
-    void DosComVeloraTerminated(const QString &result);
-    void DosComTesztNewLine(const QString &NewLine, OutputType type);
-    void DosComTesztTerminated(const QString &result);
-
-    // Contouring, the noise map and the DXF export.
-    void seMindBChange(int minimum);
-    void sbKonturozasClick();
-    void DosComKonturTerminated(const QString &result);
-    void DosComTerkepNewLine(const QString &NewLine, OutputType type);
-    void DosComTerkepNewChar(const QString &NewChar);
-    void DosComTerkepTerminated(const QString &result);
-    void sbDXFClick();
-    void DosComDxfTerminated(const QString &result);
-
 private:
     QWidget *buildNavigation();
     QWidget *buildPages();
     QWidget *buildHistoryPanel();
-    QWidget *buildInputPage();
-    QWidget *buildCalculationPage();
-    QWidget *buildRunGroups(QWidget *page);
-    QGroupBox *buildContourGroup(QWidget *page);
-    QTabWidget *buildOutputTabs(QWidget *page);
-    void createRunners();
     QWidget *buildAboutPage();
     QWidget *buildHelpPage();
     QWidget *buildUpdatePage();
@@ -155,19 +112,30 @@ private:
     // The save question before a run. False when nothing may start: the save
     // was cancelled or failed, or an unnamed project was not saved.
     bool saveBeforeRun(const QString &question, const QString &unsavedWarning);
-    bool childRunning() const;
-    void stopChildren();
-    void startRun(ConsoleRunner *runner, const QString &historySuffix);
-    void writeRunLog(const QString &path);
-    void startNoiseMap();
-    void forgetNoiseMapOfAnotherProject();
+    // Another project is in the editor now (or a new, unnamed one).
+    void projectReplaced();
+    // Has the engine read the text as it is now, in the background.
+    void checkInputNow();
+    void inputChecked(const InputCheckResult &result);
+    // The same reading, at once on this thread, for a decision that cannot
+    // wait for the background one.
+    void readInputNow();
+    QByteArray inputBytes() const;
+    void noteReading(const InputCheckResult &result, bool asSaved);
+    // A run's input error: the caret goes to its line (or the included
+    // file is shown), and the input page shows it.
+    void showInputError(const InputCheckResult &error);
 
     UserDialogs *m_dialogs;
     std::unique_ptr<UserDialogs> m_ownDialogs;
-    // How the project file was written, so that saving keeps its encoding
-    // and line breaks.
-    TextFileFormat m_fileFormat;
+    Project m_project;
     CommandHistory m_history;
+    RunController *m_runs = nullptr;
+    // The reading that was asked for while the editor held the saved text.
+    quint64 m_savedTextCheck = 0;
+    // The project file and the files it includes: a change made elsewhere
+    // has the text read again.
+    QFileSystemWatcher *m_inputFiles = nullptr;
 
     QFrame *BalPanel = nullptr;
     QButtonGroup *m_navGroup = nullptr;
@@ -179,6 +147,8 @@ private:
     NavButton *sbKilepes = nullptr;
 
     QStackedWidget *PageControl1 = nullptr;
+    InputPage *m_inputPage = nullptr;
+    CalculationPage *m_calculationPage = nullptr;
     QWidget *tsAdatbevitel = nullptr;
     QWidget *tsSzamitas = nullptr;
     QWidget *tsProgramrol = nullptr;
@@ -187,12 +157,7 @@ private:
     UpdatePage *m_updatePage = nullptr;
     // The save question was answered before the update started.
     bool m_leavingForUpdate = false;
-    PageHeader *m_inputHeader = nullptr;
-    PageHeader *m_calculationHeader = nullptr;
 
-    QFrame *FajlPanel = nullptr;
-    QTabWidget *pcBemenet = nullptr;
-    InputEditor *inMemo = nullptr;
     // Made at the first import and kept, so its boxes keep their values.
     DxfImportDialog *DXForm = nullptr;
 
@@ -201,56 +166,7 @@ private:
     QFrame *Panel10 = nullptr;
     QFrame *FutShape = nullptr;
     QLabel *lbBuild = nullptr;
-
-    QGroupBox *gbVIP = nullptr;
-    QPushButton *sbVIP = nullptr;
-    QGroupBox *gbREC = nullptr;
-    QPushButton *sbTeszt = nullptr;
-    QPushButton *sbFuttat = nullptr;
-    QSlider *tbCPUszal = nullptr;
-    QFrame *FutasidoPanel = nullptr;
-    QLabel *lbBecsultFutas = nullptr;
-    QLabel *lbCPUszal = nullptr;
-    QLabel *lbValosFutas = nullptr;
-    QLabel *lbMag = nullptr;
-    QComboBox *cbMag = nullptr;
-    QGroupBox *gbKonturozas = nullptr;
-    QSpinBox *seMindB = nullptr;
-    QSpinBox *seLepkozdB = nullptr;
-    QSpinBox *seMaxdB = nullptr;
-    QPushButton *sbKonturozas = nullptr;
-    QPushButton *sbDXF = nullptr;
-    QTabWidget *pcKimenet = nullptr;
-    QWidget *tsVIP = nullptr;
-    QWidget *tsRECH = nullptr;
-    QWidget *tsKONTUR = nullptr;
-    QWidget *tsTERKEP = nullptr;
-    OutputPane *OutMemoVIP = nullptr;
-    OutputPane *OutMemoRECH = nullptr;
-    OutputPane *OutMemoKONTUR = nullptr;
-    NoiseMapView *imgZajterkep = nullptr;
-    QTimer *Futtimer = nullptr;
-    ConsoleRunner *DosComVelora = nullptr;
-    ConsoleRunner *DosComTeszt = nullptr;
-    ConsoleRunner *DosComKontur = nullptr;
-    ConsoleRunner *DosComDxf = nullptr;
-    // The noise map renderer, run after a successful contouring.
-    ConsoleRunner *DosComTerkep = nullptr;
-
-    // What the last scan found, and the state of the running child.
-    bool lehetVIP = false;
-    bool lehetREC = false;
-    double REC_y = 0;
-    double REC_dy = 0;
-    // The page that receives the running child's lines.
-    OutputPane *outmemo = nullptr;
-    QElapsedTimer calc_start;
-    // The test run's single-thread figure of the whole grid run, seconds;
-    // 0 while there is none.
-    int teszt_futido = 0;
-    QStringList tesztmemo;
     FeedbackAnimator m_feedback;
-    int m_physicalCores = 1;
 
     QLabel *lbNevjegyVerzio = nullptr;
     QTextBrowser *webrSugo = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ui/dxf_import_dialog.h"
 #include "ui/input_editor.h"
+#include "ui/input_page.h"
 
 void MainWindow::btDXFClick()
 {
@@ -14,6 +15,7 @@ void MainWindow::btDXFClick()
     if (commands.isEmpty())
         return;
     // One edit, so one "Visszavon" takes the whole layer back out.
+    InputEditor *inMemo = m_inputPage->editor();
     QTextCursor cursor = inMemo->textCursor();
     cursor.insertText(commands);
     inMemo->setTextCursor(cursor);

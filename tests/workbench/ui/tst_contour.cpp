@@ -1,6 +1,7 @@
 // Contouring, the noise map and the DXF export from the calculation page,
 // with the stand-in child in place of gnuplot, the renderer and the
 // converter, and once with the real gnuplot.
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QSpinBox>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "core/program_locator.h"
+#include "ui/calculation_page.h"
 #include "ui/noise_map_view.h"
 #include "ui/run_fixture.h"
 #include "ui/scripted_dialogs.h"
@@ -28,6 +30,18 @@ QStringList argumentsIn(const QString &path)
     return QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// A result as a run leaves it: newer than the project file the test writes
+// next, so that it counts as made from that input.
+bool writeResult(const QString &path, const QByteArray &bytes)
+{
+    if (!writeBytes(path, bytes))
+        return false;
+    QFile written(path);
+    return written.open(QIODevice::ReadWrite) &&
+           written.setFileTime(QDateTime::currentDateTime().addSecs(3600),
+                               QFileDevice::FileModificationTime);
+}
+
 // A project beside the grid files of a run, as the engine leaves them.
 struct ContourProject {
     QTemporaryDir folder;
@@ -37,7 +51,7 @@ struct ContourProject {
     QString file(const char *suffix) const { return stem + QLatin1String(suffix); }
     bool write(const char *suffix, const QByteArray &bytes = "x") const
     {
-        return writeBytes(file(suffix), bytes);
+        return writeResult(file(suffix), bytes);
     }
 };
 
@@ -171,7 +185,7 @@ private slots:
         for (const QString &suffix : removed)
             QVERIFY(QFile::remove(files.file(qPrintable(suffix))));
 
-        QVERIFY(QMetaObject::invokeMethod(&window, qPrintable(slot)));
+        QVERIFY(QMetaObject::invokeMethod(window.calculationPage(), qPrintable(slot)));
 
         QCOMPARE(dialogs.kinds(), QStringList{"warn"});
         QCOMPARE(dialogs.lastText("warn"), warning);
@@ -380,8 +394,8 @@ private slots:
                         QByteArray::number(40 + x / 2 + y / 4) + "\r\n";
             grid += "\r\n";
         }
-        QVERIFY(writeBytes(stem + ".dat", grid));
-        QVERIFY(writeBytes(stem + ".mxc", "0\r\n"));
+        QVERIFY(writeResult(stem + ".dat", grid));
+        QVERIFY(writeResult(stem + ".mxc", "0\r\n"));
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         // gnuplot from PATH; no renderer anywhere.

@@ -170,7 +170,7 @@ private slots:
         QTextCursor caret(editor->document());
         caret.setPosition(7);  // the start of the second line
         editor->setTextCursor(caret);
-        window.sc_changed = false;
+        window.project().sc_changed = false;
 
         dialogs.dxfFiles << fixture("r12_plan.dxf");
         whenDialogShows(window, [](DxfImportDialog *dialog) {
@@ -182,7 +182,7 @@ private slots:
         clickButton(&window, "btDXF");
 
         QCOMPARE(editor->toPlainText(), QStringLiteral("ZKRV 1\n") + pointSources + QStringLiteral("ZSZF 0\n"));
-        QVERIFY(window.sc_changed);
+        QVERIFY(window.project().sc_changed);
         editor->undo();
         QCOMPARE(editor->toPlainText(), QStringLiteral("ZKRV 1\nZSZF 0\n"));
     }
@@ -219,7 +219,7 @@ private slots:
         MainWindow window(&dialogs);
         QPlainTextEdit *editor = inputEditor(&window);
         editor->setPlainText(QStringLiteral("ZKRV 1\n"));
-        window.sc_changed = false;
+        window.project().sc_changed = false;
         dialogs.dxfFiles << file;
         if (!file.isEmpty()) {
             whenDialogShows(window, [press](DxfImportDialog *dialog) {
@@ -235,7 +235,7 @@ private slots:
         }
         clickButton(&window, "btDXF");
         QCOMPARE(editor->toPlainText(), QStringLiteral("ZKRV 1\n"));
-        QVERIFY(!window.sc_changed);
+        QVERIFY(!window.project().sc_changed);
         QCOMPARE(dialogs.kinds(), shown);
     }
 };

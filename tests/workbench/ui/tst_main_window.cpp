@@ -37,9 +37,9 @@ private slots:
         QCOMPARE(smallHeader(&window, "tsSzamitas"), QStringLiteral("Számítás - Névtelen"));
         QCOMPARE(currentPage(&window), QStringLiteral("tsAdatbevitel"));
         QVERIFY(named<QAbstractButton>(&window, "sbAdatbevitel")->isChecked());
-        QVERIFY(!window.sc_changed);
-        QVERIFY(window.futid.isEmpty());
-        QVERIFY(window.futnev.isEmpty());
+        QVERIFY(!window.project().sc_changed);
+        QVERIFY(window.project().futid.isEmpty());
+        QVERIFY(window.project().futnev().isEmpty());
         QVERIFY(inputEditor(&window)->document()->isEmpty());
         QCOMPARE(window.windowTitle(), QStringLiteral("VELORA-4"));
         QCOMPARE(window.size(), QSize(1300, 900));
@@ -223,7 +223,7 @@ private slots:
 
         QTest::keyClicks(editor, QStringLiteral("ZPOF"));
 
-        QVERIFY(window.sc_changed);
+        QVERIFY(window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"),
                  QStringLiteral("Adatabevitel - Névtelen [módosítva]"));
         QCOMPARE(smallHeader(&window, "tsSzamitas"),
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(dialogs.kinds(), QStringList{"chooseSaveFile"});
         QCOMPARE(editor->toPlainText(), QStringLiteral("ZPOF"));
         QCOMPARE(fileBytes(path), QByteArray("ZPOF"));
-        QVERIFY(!window.sc_changed);
+        QVERIFY(!window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"), QStringLiteral("Adatabevitel - ") + path);
     }
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(dialogs.lastText(QStringLiteral("askCloseSave")),
                  QStringLiteral("A jelenlegi projekt bemeneti fájl módosítva lett  a legutóbbi "
                                 "mentés óta. Kívánja előbb elmenteni?"));
-        QCOMPARE(window.sc_changed, !saved);
+        QCOMPARE(window.project().sc_changed, !saved);
         QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("a.inp"))), saved);
     }
 

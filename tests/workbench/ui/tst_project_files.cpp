@@ -60,14 +60,14 @@ private slots:
         dialogs.saveFiles = {path};
         MainWindow window(&dialogs);
         typeAtStart(inputEditor(&window), QStringLiteral("ZVIP V1 10 20 1,5\nZVIP V2 30 40 1,5"));
-        QVERIFY(window.sc_changed);
+        QVERIFY(window.project().sc_changed);
 
         clickButton(&window, "sbProjektSave");
 
         QCOMPARE(dialogs.kinds(), QStringList{"chooseSaveFile"});
-        QCOMPARE(window.futid, path);
-        QCOMPARE(window.futnev, folder.filePath(stem));
-        QVERIFY(!window.sc_changed);
+        QCOMPARE(window.project().futid, path);
+        QCOMPARE(window.project().futnev(), folder.filePath(stem));
+        QVERIFY(!window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"), QStringLiteral("Adatabevitel - ") + path);
         QCOMPARE(smallHeader(&window, "tsSzamitas"), QStringLiteral("Számítás - ") + path);
         // A new project is Windows-1250 with CR LF.
@@ -88,8 +88,8 @@ private slots:
         clickButton(&window, "sbProjektUj");
 
         QVERIFY(inputEditor(&window)->document()->isEmpty());
-        QVERIFY(window.futid.isEmpty());
-        QVERIFY(!window.sc_changed);
+        QVERIFY(window.project().futid.isEmpty());
+        QVERIFY(!window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"), QStringLiteral("Adatabevitel - Névtelen"));
 
         typeAtStart(inputEditor(&window), QStringLiteral("# ő ű\n"));
@@ -113,8 +113,8 @@ private slots:
         clickButton(&window, "sbProjektSave");
 
         QVERIFY(dialogs.shown.isEmpty());
-        QVERIFY(!window.sc_changed);
-        QCOMPARE(window.futid, path);
+        QVERIFY(!window.project().sc_changed);
+        QCOMPARE(window.project().futid, path);
         QCOMPARE(fileBytes(path), QByteArray("ZVIP V1 1 2 3\r\n") + before);
     }
 
@@ -133,8 +133,8 @@ private slots:
         clickButton(&window, "sbProjektSaveAs");
 
         QCOMPARE(dialogs.kinds(), QStringList{"chooseSaveFile"});
-        QCOMPARE(window.futid, other);
-        QCOMPARE(window.futnev, folder.filePath(QStringLiteral("masik")));
+        QCOMPARE(window.project().futid, other);
+        QCOMPARE(window.project().futnev(), folder.filePath(QStringLiteral("masik")));
         QCOMPARE(fileBytes(other), before);
         QCOMPARE(fileBytes(path), before);
     }
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(editor->toPlainText(),
                  QStringLiteral("ZPOF P1 100 200 1 95\n# zajforrás ő ű x\n"));
         QVERIFY(!editor->document()->isUndoAvailable());
-        QVERIFY(!window.sc_changed);
-        QCOMPARE(window.futid, path);
+        QVERIFY(!window.project().sc_changed);
+        QCOMPARE(window.project().futid, path);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"), QStringLiteral("Adatabevitel - ") + path);
     }
 
@@ -175,8 +175,8 @@ private slots:
 
         QCOMPARE(dialogs.kinds(), (QStringList{"askYesNo", "chooseOpenFile"}));
         QCOMPARE(inputEditor(&window)->toPlainText(), QStringLiteral("unsaved"));
-        QVERIFY(window.sc_changed);
-        QVERIFY(window.futid.isEmpty());
+        QVERIFY(window.project().sc_changed);
+        QVERIFY(window.project().futid.isEmpty());
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"),
                  QStringLiteral("Adatabevitel - Névtelen [módosítva]"));
     }
@@ -212,8 +212,8 @@ private slots:
         QVERIFY2(error.contains(bad), qPrintable(error));
         QCOMPARE(editor->toPlainText(), edited);
         QVERIFY(editor->document()->isUndoAvailable());
-        QCOMPARE(window.futid, path);
-        QVERIFY(window.sc_changed);
+        QCOMPARE(window.project().futid, path);
+        QVERIFY(window.project().sc_changed);
     }
 
     void cancelled_or_failed_save_keeps_modified_and_stops_caller_data()
@@ -248,8 +248,8 @@ private slots:
 
         QCOMPARE(dialogs.kinds(), asked);
         QCOMPARE(inputEditor(&window)->toPlainText(), QStringLiteral("unsaved"));
-        QVERIFY(window.sc_changed);
-        QVERIFY(window.futid.isEmpty());
+        QVERIFY(window.project().sc_changed);
+        QVERIFY(window.project().futid.isEmpty());
     }
 
     void write_failure_keeps_futid_and_flag_data()
@@ -282,8 +282,8 @@ private slots:
         QCOMPARE(dialogs.kinds().last(), QStringLiteral("error"));
         const QString error = dialogs.lastText(QStringLiteral("error"));
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QCOMPARE(window.futid, path);
-        QVERIFY(window.sc_changed);
+        QCOMPARE(window.project().futid, path);
+        QVERIFY(window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"),
                  QStringLiteral("Adatabevitel - ") + path + QStringLiteral(" [módosítva]"));
         QCOMPARE(fileBytes(path), before);
@@ -343,8 +343,8 @@ private slots:
 
         QVERIFY(opened);
         QVERIFY(dialogs.shown.isEmpty());
-        QCOMPARE(window.futid, QFileInfo(path).absoluteFilePath());
-        QVERIFY(!window.sc_changed);
+        QCOMPARE(window.project().futid, QFileInfo(path).absoluteFilePath());
+        QVERIFY(!window.project().sc_changed);
         QVERIFY(inputEditor(&window)->toPlainText().startsWith(QStringLiteral("ZPOF P1")));
     }
 
@@ -356,8 +356,8 @@ private slots:
         QVERIFY(!window.openProjectFile(QStringLiteral("/nincs/ilyen.inp")));
 
         QCOMPARE(dialogs.kinds(), QStringList{"error"});
-        QVERIFY(window.futid.isEmpty());
-        QVERIFY(!window.sc_changed);
+        QVERIFY(window.project().futid.isEmpty());
+        QVERIFY(!window.project().sc_changed);
         QCOMPARE(smallHeader(&window, "tsAdatbevitel"), QStringLiteral("Adatabevitel - Névtelen"));
     }
 };

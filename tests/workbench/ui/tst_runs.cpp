@@ -137,14 +137,14 @@ private slots:
         QCOMPARE(QStringList({heights->itemText(0), heights->itemText(1), heights->itemText(2)}),
                  QStringList({"1", "3", "5"}));
         QCOMPARE(heights->count(), 3);
-        QCOMPARE(window.futmag, QStringLiteral("-1"));
+        QCOMPARE(window.project().futmag, QStringLiteral("-1"));
         QVERIFY(heights->isHidden());
 
         heights->setCurrentIndex(2);
-        QCOMPARE(window.futmag, QStringLiteral("-5"));
+        QCOMPARE(window.project().futmag, QStringLiteral("-5"));
         clickButton(&window, "sbSzamitas");
         QCOMPARE(heights->currentIndex(), 2);
-        QCOMPARE(window.futmag, QStringLiteral("-5"));
+        QCOMPARE(window.project().futmag, QStringLiteral("-5"));
 
         // A single height names no files of its own.
         QTextCursor all(inputEditor(&window)->document());
@@ -152,7 +152,7 @@ private slots:
         all.insertText(QStringLiteral("ZREC 1000 800 10 10 4"));
         clickButton(&window, "sbSzamitas");
         QCOMPARE(heights->count(), 1);
-        QCOMPARE(window.futmag, QString());
+        QCOMPARE(window.project().futmag, QString());
     }
 
     // Each run button asks its own question; the mended outcomes start

@@ -252,7 +252,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         inputEditor(&window)->setPlainText(QStringLiteral("ZKRV 1\n"));
-        QVERIFY(window.sc_changed);
+        QVERIFY(window.project().sc_changed);
         auto *page = window.findChild<UpdatePage *>();
         page->configure(settings());
         QVERIFY(reload(*page));
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(dialogs.kinds(), (QStringList{"askYesNo", "askYesNo", "chooseSaveFile"}));
         QCOMPARE(server.requested, QStringList{"/lista.html"});
         QCOMPARE(named<QPushButton>(&window, "sbFrissit")->text(), QStringLiteral("Frissítés"));
-        QVERIFY(window.sc_changed);
+        QVERIFY(window.project().sc_changed);
     }
 };
 

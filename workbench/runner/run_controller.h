@@ -1,0 +1,92 @@
+// Which child program runs for what, and what may start now. The page draws
+// its buttons from this state; nothing is ever read back from a caption.
+//
+// One run at a time: every kind is idle, or exactly one is running (its
+// child started) or stopping (STOP was pressed, the child not yet ended).
+// A run remembers the project it was started on, so that its results and
+// its log go under that project's names even if another project is opened
+// while it runs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+#include "core/command_lines.h"
+#include "core/line_splitter.h"
+
+class ConsoleRunner;
+
+enum class RunKind { vip, test, grid, contour, dxf };
+inline constexpr std::array allRunKinds{RunKind::vip, RunKind::test, RunKind::grid,
+                                        RunKind::contour, RunKind::dxf};
+
+enum class RunState { idle, running, stopping };
+
+// The project as it was when a run started.
+struct RunOrigin {
+    QString futid;
+    QString futmag;
+};
+
+class RunController : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RunController(QObject *parent = nullptr);
+
+    RunState state(RunKind kind) const;
+    // The kind that is running or stopping, if any.
+    std::optional<RunKind> active() const { return m_active; }
+    bool anyActive() const { return m_active.has_value(); }
+    // Nothing runs, so any run may start.
+    bool mayStart(RunKind) const { return !m_active; }
+    // The project the active run (or the one that just ended) belongs to.
+    const RunOrigin &origin() const { return m_origin; }
+    // The contouring's second child (the map) is the one running, or the
+    // one whose end is being reported.
+    bool inSecondChild() const { return m_active && m_second; }
+
+    // Starts `command` as a run of `kind` for `origin`. False, and nothing
+    // started, while another run is active.
+    bool start(RunKind kind, const ChildCommand &command, const RunOrigin &origin);
+    // The contouring is two children in a row (gnuplot, then the map): the
+    // second one starts inside the same run, which stays active. Only from
+    // the finished() of the first; false otherwise.
+    bool continueWith(const ChildCommand &command);
+    // The STOP button: the active run's child is killed, and the run stays
+    // "stopping" until it has ended. Nothing happens for another kind.
+    void stop(RunKind kind);
+    // Closing the workbench: whatever runs is killed.
+    void stopAll();
+
+    // The runner of each child program, named as the window's design names
+    // them (DosComVelora, DosComTeszt, DosComKontur, DosComTerkep, DosComDxf).
+    ConsoleRunner *runner(const char *objectName) const;
+
+signals:
+    void stateChanged();
+    void newChars(RunKind kind, const QString &chars);
+    void newLine(RunKind kind, const QString &line, OutputType type);
+    // Once per child: the result text of the command history, and whether
+    // STOP ended it. For the contouring's first child the run goes on only
+    // if the receiver calls continueWith; otherwise it ends after this.
+    void finished(RunKind kind, const QString &result, bool stopped);
+
+private:
+    ConsoleRunner *runnerFor(RunKind kind, bool second) const;
+    void childEnded(ConsoleRunner *runner, const QString &result);
+
+    ConsoleRunner *m_velora;
+    ConsoleRunner *m_test;
+    ConsoleRunner *m_contour;
+    ConsoleRunner *m_map;
+    ConsoleRunner *m_dxf;
+    std::optional<RunKind> m_active;
+    bool m_stopping = false;
+    bool m_second = false;
+    bool m_mayContinue = false;
+    RunOrigin m_origin;
+};

@@ -1,0 +1,882 @@
+#include "ui/calculation_page.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <tuple>
+#include <utility>
+
+#include "core/command_history.h"
+#include "core/command_lines.h"
+#include "core/cpu_topology.h"
+#include "core/gnuplot_script.h"
+#include "core/input_scan.h"
+#include "core/noise_map.h"
+#include "core/project.h"
+#include "core/result_notice_texts.h"
+#include "core/run_estimate.h"
+#include "core/run_log.h"
+#include "ui/dialogs.h"
+#include "ui/icons.h"
+#include "ui/noise_map_view.h"
+#include "ui/output_pane.h"
+#include "ui/page_header.h"
+#include "ui/run_texts.h"
+
+namespace {
+
+QString vipSaveQuestion()
+{
+    return QStringLiteral("A projekt bemeneti fájl megváltozott a legutóbbi mentés óta. "
+                          "Kívánja előbb elmenteni?");
+}
+
+QString gridSaveQuestion()
+{
+    return QStringLiteral("A jelenlegi projekt bemeneti fájl megváltozott a legutóbbi mentés "
+                          "óta. Kívánja előbb elmenteni?");
+}
+
+QString calculationOnDisk()
+{
+    return QStringLiteral("A számítás a fájlrendszerben elérhető változattal történik!");
+}
+
+QString testOnDisk()
+{
+    return QStringLiteral("A tesztelés a fájlrendszerben elérhető változattal történik!");
+}
+
+QString badGridData()
+{
+    return QStringLiteral("A receptorháló adataiban nem értelmezhető értékek vannak megadva. "
+                          "Kérjük javítsa!");
+}
+
+QString logFailedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("A futás eredménye nem menthető:\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString noMaximaFile()
+{
+    return QStringLiteral("Nincs max. koncentráció fájl! Futassa a számítást előbb!");
+}
+
+QString noGridFile()
+{
+    return QStringLiteral("Nincs adatfájl! Futassa a számítást előbb!");
+}
+
+QString noContourFile()
+{
+    return QStringLiteral("Nincs kontúrfájl, kérjük futassa a kontúrozást előbb!");
+}
+
+QString scriptFailedText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("A gnuplot szkript nem írható:\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+// gnuplot would end the file name at a line break and run a name that
+// starts with '<' or '|' as a command.
+QString unsafePathText(const QString &path)
+{
+    return QStringLiteral("Ez a fájlnév nem írható a gnuplot szkriptbe:\n%1\n\n"
+                          "Kérjük, mentse a projektet más néven.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString staleTableText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("A korábbi kontúrfájl nem törölhető:\n%1\n\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QPushButton *boldButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumHeight(40);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
+QLabel *timeLabel(const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(noEstimateText(), parent);
+    label->setObjectName(QLatin1String(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QSpinBox *levelBox(const char *name, int minimum, int maximum, int value, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setRange(minimum, maximum);
+    box->setValue(value);
+    return box;
+}
+
+QDateTime modifiedAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+}  // namespace
+
+CalculationPage::CalculationPage(Project &project, RunController &runs, CommandHistory &history,
+                                 UserDialogs *dialogs, SaveBeforeRun saveBeforeRun,
+                                 QWidget *parent)
+    : QWidget(parent),
+      m_project(project),
+      m_runs(runs),
+      m_history(history),
+      m_dialogs(dialogs),
+      m_saveBeforeRun(std::move(saveBeforeRun))
+{
+    setObjectName(QStringLiteral("tsSzamitas"));
+    m_header = new PageHeader(workbenchIcon(Icons::calculation), QString(),
+                              QStringLiteral("Hangterjedés számítás és kontúrozás"), this);
+
+    Futtimer = new QTimer(this);
+    Futtimer->setObjectName(QStringLiteral("Futtimer"));
+    Futtimer->setInterval(100);
+    connect(Futtimer, &QTimer::timeout, this, &CalculationPage::FuttimerTimer);
+
+    auto *groups = new QHBoxLayout;
+    groups->setContentsMargins(6, 6, 6, 6);
+    groups->addWidget(buildRunGroups(), 2);
+    groups->addWidget(buildContourGroup(), 1);
+
+    // Offered when a run ended with an input error that belongs to a line.
+    sbHibasSor = new QPushButton(QStringLiteral("Ugrás a hibás sorra"), this);
+    sbHibasSor->setObjectName(QStringLiteral("sbHibasSor"));
+    sbHibasSor->hide();
+    connect(sbHibasSor, &QPushButton::clicked, this, [this] {
+        if (m_runError)
+            emit errorLineWanted(*m_runError);
+    });
+    auto *errorRow = new QHBoxLayout;
+    errorRow->setContentsMargins(6, 0, 6, 0);
+    errorRow->addWidget(sbHibasSor);
+    errorRow->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addLayout(groups);
+    layout->addLayout(errorRow);
+    layout->addWidget(buildOutputTabs(), 1);
+
+    connect(&m_runs, &RunController::stateChanged, this, &CalculationPage::runChanged);
+    connect(&m_runs, &RunController::newLine, this, &CalculationPage::childOutput);
+    connect(&m_runs, &RunController::newChars, this, &CalculationPage::childChars);
+    connect(&m_runs, &RunController::finished, this, &CalculationPage::childFinished);
+
+    // The slider offers every processor the workbench may use; the estimate
+    // divides the work among the physical cores only.
+    m_physicalCores = physicalCoreCount();
+    tbCPUszal->setRange(1, QThread::idealThreadCount());
+    SetCpuThreads(1);
+    RefreshRunButtons();
+}
+
+QWidget *CalculationPage::buildRunGroups()
+{
+    auto *runs = new QWidget(this);
+
+    gbVIP = new QGroupBox(QStringLiteral("Hangterjedés számítás vizsgálati pontra"), runs);
+    gbVIP->setObjectName(QStringLiteral("gbVIP"));
+    sbVIP = boldButton("sbVIP", gbVIP);
+    auto *vip = new QVBoxLayout(gbVIP);
+    vip->addWidget(sbVIP);
+    vip->addStretch(1);
+
+    gbREC = new QGroupBox(
+        QStringLiteral("Hangterjedés számítás receptorhálóra / zajtérkép készítés"), runs);
+    gbREC->setObjectName(QStringLiteral("gbREC"));
+    sbTeszt = boldButton("sbTeszt", gbREC);
+    sbFuttat = boldButton("sbFuttat", gbREC);
+    tbCPUszal = new QSlider(Qt::Horizontal, gbREC);
+    tbCPUszal->setObjectName(QStringLiteral("tbCPUszal"));
+    tbCPUszal->setPageStep(1);
+    tbCPUszal->setTickPosition(QSlider::TicksBothSides);
+    tbCPUszal->setTickInterval(1);
+    tbCPUszal->setToolTip(QStringLiteral("Számításhoz használandó CPU szálak száma"));
+
+    FutasidoPanel = new QFrame(gbREC);
+    FutasidoPanel->setObjectName(QStringLiteral("FutasidoPanel"));
+    FutasidoPanel->setFrameShape(QFrame::StyledPanel);
+    lbBecsultFutas = timeLabel("lbBecsultFutas", FutasidoPanel);
+    lbCPUszal = timeLabel("lbCPUszal", FutasidoPanel);
+    lbValosFutas = timeLabel("lbValosFutas", FutasidoPanel);
+    auto *times = new QGridLayout(FutasidoPanel);
+    times->addWidget(new QLabel(QStringLiteral("Becsült futásidő:"), FutasidoPanel), 0, 0);
+    times->addWidget(lbBecsultFutas, 0, 1);
+    times->addWidget(new QLabel(QStringLiteral("CPU-szál:"), FutasidoPanel), 1, 0);
+    times->addWidget(lbCPUszal, 1, 1);
+    times->addWidget(new QLabel(QStringLiteral("Valós futásidő:"), FutasidoPanel), 2, 0);
+    times->addWidget(lbValosFutas, 2, 1);
+    times->setColumnStretch(1, 1);
+
+    // The two buttons one above the other: side by side, with the widest
+    // thread count in the caption, they would not fit the window's
+    // smallest width.
+    auto *rec = new QVBoxLayout(gbREC);
+    rec->addWidget(sbTeszt);
+    rec->addWidget(sbFuttat);
+    rec->addWidget(tbCPUszal);
+    rec->addWidget(FutasidoPanel);
+
+    auto *layout = new QHBoxLayout(runs);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(gbVIP, 1);
+    layout->addWidget(gbREC, 2);
+
+    connect(sbVIP, &QPushButton::clicked, this, &CalculationPage::sbVIPClick);
+    connect(sbTeszt, &QPushButton::clicked, this, &CalculationPage::sbTesztClick);
+    connect(sbFuttat, &QPushButton::clicked, this, &CalculationPage::sbFuttatClick);
+    connect(tbCPUszal, &QSlider::valueChanged, this, &CalculationPage::tbCPUszalChange);
+    return runs;
+}
+
+QGroupBox *CalculationPage::buildContourGroup()
+{
+    gbKonturozas = new QGroupBox(QStringLiteral("Kontúrozási paraméterek"), this);
+    gbKonturozas->setObjectName(QStringLiteral("gbKonturozas"));
+    seMindB = levelBox("seMindB", 10, 100, 30, gbKonturozas);
+    seLepkozdB = levelBox("seLepkozdB", 1, 30, 1, gbKonturozas);
+    seMaxdB = levelBox("seMaxdB", 0, 120, 90, gbKonturozas);
+    sbKonturozas = boldButton("sbKonturozas", gbKonturozas);
+    sbDXF = boldButton("sbDXF", gbKonturozas);
+
+    // The height chooser matters only to a grid of several heights, which
+    // the engine does not make; it stays hidden, as it always was.
+    lbMag = new QLabel(QStringLiteral("Magassági szint:"), gbKonturozas);
+    lbMag->setObjectName(QStringLiteral("lbMag"));
+    cbMag = new QComboBox(gbKonturozas);
+    cbMag->setObjectName(QStringLiteral("cbMag"));
+    lbMag->hide();
+    cbMag->hide();
+
+    auto *levels = new QFormLayout;
+    levels->addRow(QStringLiteral("Minimum [dB]:"), seMindB);
+    levels->addRow(QStringLiteral("Lépésköz [dB]:"), seLepkozdB);
+    levels->addRow(QStringLiteral("Maximum [dB]:"), seMaxdB);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(sbKonturozas, 1);
+    buttons->addWidget(sbDXF, 1);
+    auto *layout = new QVBoxLayout(gbKonturozas);
+    layout->addLayout(levels);
+    layout->addLayout(buttons);
+    layout->addWidget(lbMag);
+    layout->addWidget(cbMag);
+    layout->addStretch(1);
+
+    connect(seMindB, &QSpinBox::valueChanged, this, &CalculationPage::seMindBChange);
+    connect(sbKonturozas, &QPushButton::clicked, this, &CalculationPage::sbKonturozasClick);
+    connect(sbDXF, &QPushButton::clicked, this, &CalculationPage::sbDXFClick);
+    connect(cbMag, &QComboBox::currentIndexChanged, this, &CalculationPage::cbMagChange);
+    return gbKonturozas;
+}
+
+QLabel *CalculationPage::newNotice(const char *name, QWidget *tab)
+{
+    auto *notice = new QLabel(tab);
+    notice->setObjectName(QLatin1String(name));
+    notice->setWordWrap(true);
+    notice->setMargin(4);
+    notice->setStyleSheet(QStringLiteral("background: #fff3b0; color: #5a3c00;"));
+    notice->hide();
+    return notice;
+}
+
+QTabWidget *CalculationPage::buildOutputTabs()
+{
+    pcKimenet = new QTabWidget(this);
+    pcKimenet->setObjectName(QStringLiteral("pcKimenet"));
+    auto addPane = [this](const char *tabName, const char *paneName, const char *noticeName,
+                          const QString &title) {
+        auto *tab = new QWidget(pcKimenet);
+        tab->setObjectName(QLatin1String(tabName));
+        QLabel *notice = newNotice(noticeName, tab);
+        auto *pane = new OutputPane(QLatin1String(paneName), tab);
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(notice);
+        layout->addWidget(pane, 1);
+        pcKimenet->addTab(tab, title);
+        return std::tuple{tab, pane, notice};
+    };
+    std::tie(tsVIP, OutMemoVIP, m_noticeVIP) = addPane(
+        "tsVIP", "OutMemoVIP", "lbEredmenyVIP", QStringLiteral("VIZSG.PONT számítás eredmények"));
+    std::tie(tsRECH, OutMemoRECH, m_noticeRECH) =
+        addPane("tsRECH", "OutMemoRECH", "lbEredmenyRECH",
+                QStringLiteral("REC.HÁLÓ számítás eredmények"));
+    std::tie(tsKONTUR, OutMemoKONTUR, m_noticeKONTUR) = addPane(
+        "tsKONTUR", "OutMemoKONTUR", "lbEredmenyKONTUR", QStringLiteral("KONTÚROZÁS eredmények"));
+
+    // The noise map's tab is there only while a map of this project is.
+    tsTERKEP = new QWidget(pcKimenet);
+    tsTERKEP->setObjectName(QStringLiteral("tsTERKEP"));
+    m_noticeTERKEP = newNotice("lbEredmenyTERKEP", tsTERKEP);
+    imgZajterkep = new NoiseMapView(tsTERKEP);
+    auto *map = new QVBoxLayout(tsTERKEP);
+    map->setContentsMargins(0, 0, 0, 0);
+    map->setSpacing(0);
+    map->addWidget(m_noticeTERKEP);
+    map->addWidget(imgZajterkep, 1);
+    pcKimenet->setTabVisible(pcKimenet->addTab(tsTERKEP, QStringLiteral("ZAJTÉRKÉP")), false);
+    return pcKimenet;
+}
+
+bool CalculationPage::scan(const QStringList &editorLines)
+{
+    const int remembered = cbMag->currentIndex();
+    lehetREC = false;
+    lehetVIP = false;
+    const ScanResult scanned = scanInput(editorLines);
+    {
+        // cbMagChange runs once, when the list is complete.
+        const QSignalBlocker quiet(cbMag);
+        cbMag->clear();
+        cbMag->addItems(scanned.heights);
+        cbMag->setCurrentIndex(reselectedHeight(remembered, cbMag->count()));
+    }
+    lehetVIP = scanned.lehetVIP;
+    lehetREC = scanned.lehetREC;
+    if (scanned.REC_y)
+        REC_y = *scanned.REC_y;
+    if (scanned.REC_dy)
+        REC_dy = *scanned.REC_dy;
+    if (!scanned.error.isEmpty()) {
+        m_dialogs->error(this, scanned.error);
+        return false;
+    }
+    cbMagChange(cbMag->currentIndex());
+    RefreshRunButtons();
+    refreshResultNotices();
+    return true;
+}
+
+void CalculationPage::cbMagChange(int)
+{
+    m_project.futmag = heightSuffix(cbMag->currentText(), cbMag->count());
+}
+
+void CalculationPage::projectChanged()
+{
+    for (OutputPane *pane : {OutMemoVIP, OutMemoRECH, OutMemoKONTUR})
+        pane->clearPane();
+    forgetNoiseMap();
+    teszt_futido = 0;
+    SetCpuThreads(tbCPUszal->value());
+    m_runError.reset();
+    sbHibasSor->hide();
+
+    ResultLedger &results = m_project.results;
+    results.clear();
+    if (m_project.named()) {
+        // Results of an earlier session: trusted only as far as their files
+        // are newer than the input (decided when the input is first read).
+        const std::pair<ResultSet, const char *> found[] = {
+            {ResultSet::vip, ".vdat"}, {ResultSet::grid, ".dat"}, {ResultSet::contour, ".ktr"}};
+        for (const auto &[set, ext] : found) {
+            const QDateTime written = modifiedAt(m_project.result(QLatin1String(ext)));
+            if (written.isValid())
+                results.foundOnDisk(set, written);
+        }
+    }
+    RefreshRunButtons();
+    refreshResultNotices();
+}
+
+void CalculationPage::inputEdited()
+{
+    teszt_futido = 0;
+}
+
+void CalculationPage::refreshResultNotices()
+{
+    const std::pair<QLabel *, ResultSet> notices[] = {{m_noticeVIP, ResultSet::vip},
+                                                      {m_noticeRECH, ResultSet::grid},
+                                                      {m_noticeKONTUR, ResultSet::contour},
+                                                      {m_noticeTERKEP, ResultSet::contour}};
+    for (const auto &[notice, set] : notices) {
+        const QString text = resultNoticeText(m_project.results.status(set));
+        notice->setText(text);
+        notice->setVisible(!text.isEmpty());
+    }
+}
+
+void CalculationPage::RefreshRunButtons()
+{
+    const bool idle = !m_runs.anyActive();
+    // Only the button of the active run stays usable: it reads "STOP".
+    const std::pair<QPushButton *, RunKind> buttons[] = {{sbVIP, RunKind::vip},
+                                                         {sbTeszt, RunKind::test},
+                                                         {sbFuttat, RunKind::grid},
+                                                         {sbKonturozas, RunKind::contour},
+                                                         {sbDXF, RunKind::dxf}};
+    if (!idle) {
+        for (const auto &[button, kind] : buttons) {
+            const RunState state = m_runs.state(kind);
+            button->setEnabled(state == RunState::running);
+            if (state != RunState::idle)
+                button->setText(RunTexts::stop());
+        }
+        tbCPUszal->setEnabled(false);
+        return;
+    }
+    sbVIP->setEnabled(lehetVIP);
+    sbVIP->setText(RunTexts::vipIdle());
+    sbTeszt->setEnabled(lehetREC);
+    sbTeszt->setText(RunTexts::testIdle());
+    sbFuttat->setEnabled(lehetREC);
+    sbFuttat->setText(gridCaption(tbCPUszal->value()));
+    tbCPUszal->setEnabled(lehetREC);
+
+    // Without a project the names below would point into the current folder.
+    auto exists = [this](const char *ext) {
+        return m_project.named() && QFileInfo::exists(m_project.result(QLatin1String(ext)));
+    };
+    sbKonturozas->setEnabled(exists(".mxc") && exists(".dat"));
+    sbKonturozas->setText(RunTexts::contourIdle());
+    sbDXF->setEnabled(exists(".ktr"));
+    sbDXF->setText(RunTexts::dxfIdle());
+}
+
+void CalculationPage::runChanged()
+{
+    const bool idle = !m_runs.anyActive();
+    if (idle)
+        Futtimer->stop();
+    else if (!Futtimer->isActive())
+        Futtimer->start();
+    RefreshRunButtons();
+    emit idleChanged(idle);
+}
+
+void CalculationPage::tbCPUszalChange(int position)
+{
+    SetCpuThreads(position);
+}
+
+void CalculationPage::SetCpuThreads(int n)
+{
+    if (tbCPUszal->value() != n) {
+        const QSignalBlocker quiet(tbCPUszal);
+        tbCPUszal->setValue(n);
+    }
+    lbCPUszal->setText(threadsLabel(n));
+    if (m_runs.state(RunKind::grid) == RunState::idle)
+        sbFuttat->setText(gridCaption(n));
+    if (teszt_futido == 0) {
+        lbBecsultFutas->setText(noEstimateText());
+        lbValosFutas->setText(noEstimateText());
+        return;
+    }
+    lbBecsultFutas->setText(formatEstimate(estimateSeconds(teszt_futido, n, m_physicalCores)));
+}
+
+void CalculationPage::startRun(RunKind kind, const ChildCommand &command,
+                               const QString &historySuffix)
+{
+    if (kind != RunKind::test) {
+        m_history.addStart(QDateTime::currentDateTime(), command.display, historySuffix);
+        m_history.removeBlankLines();
+        emit historyChanged();
+    }
+    m_runs.start(kind, command, {m_project.futid, m_project.futmag});
+}
+
+void CalculationPage::noteRunInput(RunKind kind)
+{
+    m_runInput = {};
+    QFile file(m_project.futid);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const InputCheckResult read = checkInput(file.readAll(), m_project.futid);
+    m_runInput = {read.vipHash, read.gridHash};
+    Q_UNUSED(kind);
+}
+
+void CalculationPage::sbVIPClick()
+{
+    if (m_runs.state(RunKind::vip) != RunState::idle) {
+        m_runs.stop(RunKind::vip);
+        return;
+    }
+    if (!m_saveBeforeRun(vipSaveQuestion(), calculationOnDisk()))
+        return;
+    pcKimenet->setCurrentWidget(tsVIP);
+    outmemo = OutMemoVIP;
+    outmemo->clearPane();
+    outmemo->setEnabled(false);
+    noteRunInput(RunKind::vip);
+    startRun(RunKind::vip, engineVip(m_project.futid), QStringLiteral(" ..."));
+}
+
+void CalculationPage::sbFuttatClick()
+{
+    if (m_runs.state(RunKind::grid) != RunState::idle) {
+        m_runs.stop(RunKind::grid);
+        return;
+    }
+    if (!m_saveBeforeRun(gridSaveQuestion(), calculationOnDisk()))
+        return;
+    if (REC_y <= 0 || REC_dy <= 0) {
+        m_dialogs->warn(this, badGridData());
+        return;
+    }
+    pcKimenet->setCurrentWidget(tsRECH);
+    outmemo = OutMemoRECH;
+    outmemo->clearPane();
+    outmemo->setEnabled(false);
+    noteRunInput(RunKind::grid);
+    calc_start.start();
+    startRun(RunKind::grid, engineGrid(m_project.futid, tbCPUszal->value()),
+             QStringLiteral(" ..."));
+}
+
+void CalculationPage::sbTesztClick()
+{
+    if (m_runs.state(RunKind::test) != RunState::idle) {
+        m_runs.stop(RunKind::test);
+        return;
+    }
+    if (!m_saveBeforeRun(vipSaveQuestion(), testOnDisk()))
+        return;
+    teszt_futido = 0;
+    SetCpuThreads(1);
+    tesztmemo.clear();
+    // A measurement, not a calculation: no history line, no output page.
+    startRun(RunKind::test, engineTest(m_project.futid), QString());
+}
+
+void CalculationPage::FuttimerTimer()
+{
+    if (outmemo)
+        outmemo->onTick();
+    emit ticked();
+    if (m_runs.state(RunKind::grid) != RunState::idle)
+        lbValosFutas->setText(formatElapsed(calc_start.elapsed() / 1000));
+}
+
+void CalculationPage::childChars(RunKind kind, const QString &chars)
+{
+    if (kind == RunKind::test || !outmemo)
+        return;
+    // The map renderer speaks UTF-8, every other child Windows-1250.
+    const bool map = kind == RunKind::contour && m_runs.inSecondChild();
+    outmemo->onChars(map ? rendererText(chars) : chars);
+}
+
+void CalculationPage::childOutput(RunKind kind, const QString &line, OutputType type)
+{
+    if (kind == RunKind::test) {
+        if (type == otEntireLine)
+            tesztmemo.append(line);
+        return;
+    }
+    if (!outmemo)
+        return;
+    const bool map = kind == RunKind::contour && m_runs.inSecondChild();
+    // gnuplot's own words are not shown.
+    if (kind == RunKind::contour && !map)
+        return;
+    outmemo->onLine(map ? rendererText(line) : line, type);
+}
+
+void CalculationPage::endHistoryLine(const QString &result)
+{
+    m_history.appendResult(result);
+    emit historyChanged();
+}
+
+void CalculationPage::childFinished(RunKind kind, const QString &result, bool stopped)
+{
+    switch (kind) {
+    case RunKind::vip:
+    case RunKind::grid:
+        engineFinished(kind, result, stopped);
+        return;
+    case RunKind::test:
+        testFinished(stopped);
+        return;
+    case RunKind::contour:
+        if (m_runs.inSecondChild())
+            mapFinished(result);
+        else
+            contourFinished(result);
+        return;
+    case RunKind::dxf:
+        dxfFinished(result);
+        return;
+    }
+}
+
+void CalculationPage::engineFinished(RunKind kind, const QString &result, bool stopped)
+{
+    endHistoryLine(result);
+    const RunOrigin &origin = m_runs.origin();
+    const bool grid = kind == RunKind::grid;
+    const ResultSet set = grid ? ResultSet::grid : ResultSet::vip;
+    // Results of a project that is no longer open are not this one's.
+    const bool sameProject = origin.futid == m_project.futid;
+    if (result == RunTexts::ok()) {
+        // The log goes under the name of the project the run was started on.
+        writeRunLog(grid ? gridLogPath(origin.futid, origin.futmag)
+                         : vipLogPath(origin.futid, origin.futmag));
+        if (sameProject)
+            m_project.results.runSucceeded(set, grid ? m_runInput.grid : m_runInput.vip,
+                                           QDateTime::currentDateTime());
+    } else if (sameProject) {
+        m_project.results.runFailed(set);
+        if (!stopped)
+            lookForRunError();
+    }
+    outmemo->setEnabled(true);
+    refreshResultNotices();
+}
+
+void CalculationPage::lookForRunError()
+{
+    // The engine names the command and element; reading the file as it did
+    // tells the line.
+    QFile file(m_project.futid);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const InputCheckResult read = checkInput(file.readAll(), m_project.futid);
+    if (read.clean || read.errorLine <= 0)
+        return;
+    m_runError = read;
+    sbHibasSor->show();
+    emit inputErrorFound(read);
+}
+
+void CalculationPage::writeRunLog(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(runLogBytes(outmemo->lines())) < 0 ||
+        !file.commit())
+        m_dialogs->error(this, logFailedText(path, file.errorString()));
+}
+
+void CalculationPage::testFinished(bool stopped)
+{
+    if (stopped)
+        return;
+    const TestFigure figure = parseTestFigure(tesztmemo.isEmpty() ? QString() : tesztmemo.last());
+    switch (figure.kind) {
+    case TestFigure::Value:
+        teszt_futido = figure.value;
+        SetCpuThreads(1);
+        return;
+    case TestFigure::Empty:
+        // No figure: the engine said why, and the user should read it.
+        pcKimenet->setCurrentWidget(tsRECH);
+        OutMemoRECH->setLines(tesztmemo);
+        return;
+    case TestFigure::NotInteger:
+        m_dialogs->error(this, figure.error);
+        return;
+    }
+}
+
+bool CalculationPage::askAboutEarlierInput(ResultSet set)
+{
+    emit settleInputReading();
+    refreshResultNotices();
+    const QString question = earlierInputQuestion(set, m_project.results.status(set));
+    return question.isEmpty() || m_dialogs->askYesNo(this, question);
+}
+
+void CalculationPage::seMindBChange(int minimum)
+{
+    seMaxdB->setMinimum(minimum + seLepkozdB->value());
+}
+
+void CalculationPage::sbKonturozasClick()
+{
+    if (m_runs.state(RunKind::contour) != RunState::idle) {
+        m_runs.stop(RunKind::contour);
+        return;
+    }
+    if (!m_project.named()) {
+        m_dialogs->warn(this, RunTexts::noProject());
+        return;
+    }
+    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".mxc")))) {
+        m_dialogs->warn(this, noMaximaFile());
+        return;
+    }
+    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".dat")))) {
+        m_dialogs->warn(this, noGridFile());
+        return;
+    }
+    if (!askAboutEarlierInput(ResultSet::grid))
+        return;
+    pcKimenet->setCurrentWidget(tsKONTUR);
+    outmemo = nullptr;
+    OutMemoKONTUR->setEnabled(false);
+    OutMemoKONTUR->appendLine(QString());
+
+    const int minimum = seMindB->value();
+    const int step = seLepkozdB->value();
+    const int maximum = seMaxdB->value();
+    OutMemoKONTUR->appendLine(contourHeading(minimum, step, maximum));
+
+    const QString script = resultPath(m_project.futid, QString(), QStringLiteral(".plt"));
+    const QString table = m_project.result(QStringLiteral(".ktr"));
+    const QString grid = m_project.result(QStringLiteral(".dat"));
+    auto backToIdle = [this](const QString &text) {
+        m_dialogs->error(this, text);
+        OutMemoKONTUR->setEnabled(true);
+    };
+    for (const QString &path : {table, grid}) {
+        if (!scriptSafePath(path)) {
+            backToIdle(unsafePathText(path));
+            return;
+        }
+    }
+    QSaveFile file(script);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(gnuplotScriptBytes(gnuplotScript(gnuplotTitle(m_project.futid), table, grid,
+                                                    minimum, step, maximum))) < 0 ||
+        !file.commit()) {
+        backToIdle(scriptFailedText(script, file.errorString()));
+        return;
+    }
+    // gnuplot leaves an old table in place when it fails, and the converter
+    // would then draw the contours of an earlier grid.
+    QFile stale(table);
+    if (stale.exists() && !stale.remove()) {
+        backToIdle(staleTableText(table, stale.errorString()));
+        return;
+    }
+    startRun(RunKind::contour, gnuplot(script), QStringLiteral("..."));
+}
+
+void CalculationPage::contourFinished(const QString &result)
+{
+    endHistoryLine(result);
+    const RunOrigin &origin = m_runs.origin();
+    const QString table = resultPath(origin.futid, origin.futmag, QStringLiteral(".ktr"));
+    OutMemoKONTUR->appendLine(contourResultLine(table));
+    const bool sameProject = origin.futid == m_project.futid;
+    if (result == RunTexts::ok() && QFileInfo::exists(table)) {
+        if (sameProject)
+            m_project.results.contoured(QDateTime::currentDateTime());
+        // The map belongs to the contouring: the button stays "STOP" until
+        // it is drawn too.
+        const QString picture = noiseMapPicture(origin.futid);
+        // A map left from an earlier grid must not stand in for a failed one.
+        forgetNoiseMap();
+        QFile::remove(picture);
+        outmemo = OutMemoKONTUR;
+        const ChildCommand map = noiseMapCommand(origin.futid, picture);
+        m_history.addStart(QDateTime::currentDateTime(), map.display, QStringLiteral("..."));
+        m_history.removeBlankLines();
+        emit historyChanged();
+        m_runs.continueWith(map);
+        refreshResultNotices();
+        return;
+    }
+    if (sameProject)
+        m_project.results.runFailed(ResultSet::contour);
+    OutMemoKONTUR->appendLine(QString());
+    OutMemoKONTUR->setEnabled(true);
+    refreshResultNotices();
+}
+
+void CalculationPage::mapFinished(const QString &result)
+{
+    endHistoryLine(result);
+    outmemo = nullptr;
+    const QString picture = noiseMapPicture(m_runs.origin().futid);
+    if (result == RunTexts::ok() && m_runs.origin().futid == m_project.futid) {
+        if (imgZajterkep->load(picture)) {
+            OutMemoKONTUR->appendLine(QStringLiteral("zajtérkép: ") + picture);
+            pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), true);
+            pcKimenet->setCurrentWidget(tsTERKEP);
+        } else {
+            OutMemoKONTUR->appendLine(QStringLiteral("A zajtérkép nem olvasható: ") + picture);
+        }
+    }
+    OutMemoKONTUR->appendLine(QString());
+    OutMemoKONTUR->setEnabled(true);
+}
+
+void CalculationPage::forgetNoiseMap()
+{
+    imgZajterkep->clearPicture();
+    pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), false);
+}
+
+void CalculationPage::sbDXFClick()
+{
+    if (m_runs.state(RunKind::dxf) != RunState::idle) {
+        m_runs.stop(RunKind::dxf);
+        return;
+    }
+    if (!m_project.named()) {
+        m_dialogs->warn(this, RunTexts::noProject());
+        return;
+    }
+    const QString table = m_project.result(QStringLiteral(".ktr"));
+    if (!QFileInfo::exists(table)) {
+        m_dialogs->warn(this, noContourFile());
+        return;
+    }
+    if (!askAboutEarlierInput(ResultSet::contour))
+        return;
+    pcKimenet->setCurrentWidget(tsKONTUR);
+    outmemo = OutMemoKONTUR;
+    outmemo->setEnabled(false);
+    outmemo->appendLine(conversionHeading());
+    // The converter reads the project file as its input and draws the
+    // sources written in it; it does not follow the files the project
+    // includes, so sources kept in those are not drawn.
+    startRun(RunKind::dxf, isodxf(m_project.futid, table), QStringLiteral("..."));
+}
+
+void CalculationPage::dxfFinished(const QString &result)
+{
+    endHistoryLine(result);
+    // No half-written drawing is left next to the project.
+    if (result != RunTexts::ok()) {
+        const RunOrigin &origin = m_runs.origin();
+        QFile::remove(resultPath(origin.futid, origin.futmag, QStringLiteral(".dxf")));
+    }
+    OutMemoKONTUR->setEnabled(true);
+}
