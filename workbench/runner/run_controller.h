@@ -8,6 +8,7 @@
 // while it runs.
 #pragma once
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +21,8 @@
 class ConsoleRunner;
 
 enum class RunKind { vip, test, grid, contour, dxf };
+Q_DECLARE_METATYPE(RunKind)
+
 inline constexpr std::array allRunKinds{RunKind::vip, RunKind::test, RunKind::grid,
                                         RunKind::contour, RunKind::dxf};
 
