@@ -1,5 +1,7 @@
 #include "core/result_notice_texts.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // " (2026.12.13. 17:20)", or nothing when the time is not known.
@@ -16,8 +18,10 @@ QString resultNoticeText(const ResultStatus &status)
 {
     switch (status.standing) {
     case ResultStanding::none:
-    case ResultStanding::current:
         return {};
+    case ResultStanding::current:
+        return QStringLiteral("Az eredmények a bemenet mostani változatából készültek%1.")
+            .arg(madeAtText(status));
     case ResultStanding::earlierInput:
         return QStringLiteral("Ezek az eredmények a bemenet egy korábbi változatából "
                               "készültek%1; a bemenet azóta megváltozott. Futtassa újra a "
@@ -29,6 +33,19 @@ QString resultNoticeText(const ResultStatus &status)
             .arg(madeAtText(status));
     }
     return {};
+}
+
+bool resultNoticeWarns(const ResultStatus &status)
+{
+    return status.standing == ResultStanding::earlierInput ||
+           status.standing == ResultStanding::failedRun;
+}
+
+QString otherProjectRunText(const QString &futid)
+{
+    return QStringLiteral("Ez a futás a(z) %1 projekthez tartozik: eredményei és naplója annak "
+                          "a nevén készülnek.")
+        .arg(QFileInfo(futid).fileName());
 }
 
 QString earlierInputQuestion(ResultSet set, const ResultStatus &status)

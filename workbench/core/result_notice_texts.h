@@ -6,9 +6,15 @@
 
 #include "core/result_ledger.h"
 
-// The notice above an output tab; empty when its results are current or
-// there are none.
+// The line above an output tab: when current results were made, or that
+// they come from an earlier input; empty when there are none.
 QString resultNoticeText(const ResultStatus &status);
+// Whether that line warns (results not from the input as it is now).
+bool resultNoticeWarns(const ResultStatus &status);
+
+// The line above the output of a run still going for a project that is no
+// longer open.
+QString otherProjectRunText(const QString &futid);
 
 // The question before contouring the grid (set grid) or converting the
 // contours to DXF (set contour) when they come from an earlier input or a

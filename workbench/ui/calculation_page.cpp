@@ -314,7 +314,6 @@ QLabel *CalculationPage::newNotice(const char *name, QWidget *tab)
     notice->setObjectName(QLatin1String(name));
     notice->setWordWrap(true);
     notice->setMargin(4);
-    notice->setStyleSheet(QStringLiteral("background: #fff3b0; color: #5a3c00;"));
     notice->hide();
     return notice;
 }
@@ -395,8 +394,10 @@ void CalculationPage::cbMagChange(int)
 
 void CalculationPage::projectChanged()
 {
+    // The output of a run still going is its project's log: it stays.
     for (OutputPane *pane : {OutMemoVIP, OutMemoRECH, OutMemoKONTUR})
-        pane->clearPane();
+        if (!(m_runs.anyActive() && pane == outmemo))
+            pane->clearPane();
     forgetNoiseMap();
     teszt_futido = 0;
     SetCpuThreads(tbCPUszal->value());
@@ -432,9 +433,28 @@ void CalculationPage::refreshResultNotices()
                                                       {m_noticeKONTUR, ResultSet::contour},
                                                       {m_noticeTERKEP, ResultSet::contour}};
     for (const auto &[notice, set] : notices) {
-        const QString text = resultNoticeText(m_project.results.status(set));
+        const ResultStatus status = m_project.results.status(set);
+        const QString text = resultNoticeText(status);
+        const bool warns = resultNoticeWarns(status);
         notice->setText(text);
+        notice->setProperty("warns", warns);
+        notice->setStyleSheet(warns ? QStringLiteral("background: #fff3b0; color: #5a3c00;")
+                                    : QStringLiteral("color: #2f5f2f;"));
         notice->setVisible(!text.isEmpty());
+    }
+    // A run still going for the project opened before writes on here.
+    if (m_runs.anyActive() && m_runs.origin().futid != m_project.futid) {
+        const std::pair<OutputPane *, QLabel *> panes[] = {{OutMemoVIP, m_noticeVIP},
+                                                           {OutMemoRECH, m_noticeRECH},
+                                                           {OutMemoKONTUR, m_noticeKONTUR}};
+        for (const auto &[pane, notice] : panes) {
+            if (pane != outmemo)
+                continue;
+            notice->setText(otherProjectRunText(m_runs.origin().futid));
+            notice->setProperty("warns", true);
+            notice->setStyleSheet(QStringLiteral("background: #fff3b0; color: #5a3c00;"));
+            notice->show();
+        }
     }
 }
 
@@ -483,6 +503,7 @@ void CalculationPage::runChanged()
     else if (!Futtimer->isActive())
         Futtimer->start();
     RefreshRunButtons();
+    refreshResultNotices();
     emit idleChanged(idle);
 }
 
@@ -666,7 +687,6 @@ void CalculationPage::engineFinished(RunKind kind, const QString &result, bool s
             lookForRunError();
     }
     outmemo->setEnabled(true);
-    refreshResultNotices();
 }
 
 void CalculationPage::lookForRunError()

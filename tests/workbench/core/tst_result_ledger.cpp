@@ -128,7 +128,9 @@ private slots:
 
     void texts_say_when_and_ask_only_about_old_results()
     {
-        QCOMPARE(resultNoticeText({ResultStanding::current, noon}), QString());
+        QVERIFY(resultNoticeText({ResultStanding::current, noon}).contains(QStringLiteral("(2026.12.13. 12:00)")));
+        QVERIFY(!resultNoticeWarns({ResultStanding::current, noon}));
+        QVERIFY(resultNoticeWarns({ResultStanding::failedRun, noon}));
         QCOMPARE(resultNoticeText({ResultStanding::none, {}}), QString());
         QVERIFY(resultNoticeText({ResultStanding::earlierInput, noon})
                     .contains(QStringLiteral("korábbi változatából készültek (2026.12.13. 12:00)")));

@@ -23,9 +23,11 @@ namespace {
 const QStringList site{QStringLiteral("# Próba"), QStringLiteral("ZPOF P1 0 0 1 80"),
                        QStringLiteral("ZVIP V1 50 0 4"), QStringLiteral("ZREC 100 100 10 10 4")};
 
-bool noticeShown(const MainWindow &window, const char *name)
+// The line above the tab says its results are not from the input as it is now.
+bool warns(const MainWindow &window, const char *name)
 {
-    return !named<QLabel>(&window, name)->isHidden();
+    const QLabel *notice = named<QLabel>(&window, name);
+    return !notice->isHidden() && notice->property("warns").toBool();
 }
 
 bool waitChecked(const MainWindow &window)
@@ -85,13 +87,17 @@ private slots:
         QVERIFY(waitIdle(window));
         QVERIFY(dialogs.shown.isEmpty());
         QVERIFY(isTabShown(window, "tsTERKEP"));
-        for (const char *notice : {"lbEredmenyRECH", "lbEredmenyKONTUR", "lbEredmenyTERKEP"})
-            QVERIFY2(!noticeShown(window, notice), notice);
+        for (const char *notice : {"lbEredmenyRECH", "lbEredmenyKONTUR", "lbEredmenyTERKEP"}) {
+            QVERIFY2(!warns(window, notice), notice);
+            QVERIFY(named<QLabel>(&window, notice)
+                        ->text()
+                        .startsWith(QStringLiteral("Az eredmények a bemenet mostani változatából")));
+        }
 
         typeAtEnd(window, QStringLiteral("\nZVIP V2 60 0 4"));
         QVERIFY(waitChecked(window));
         for (const char *notice : {"lbEredmenyRECH", "lbEredmenyKONTUR", "lbEredmenyTERKEP"}) {
-            QVERIFY2(noticeShown(window, notice), notice);
+            QVERIFY2(warns(window, notice), notice);
             QVERIFY(named<QLabel>(&window, notice)
                         ->text()
                         .contains(QStringLiteral("a bemenet egy korábbi változatából készült")));
@@ -109,7 +115,7 @@ private slots:
         // Taking the edit back makes the results current again.
         inputEditor(&window)->undo();
         QVERIFY(waitChecked(window));
-        QVERIFY(!noticeShown(window, "lbEredmenyRECH"));
+        QVERIFY(!warns(window, "lbEredmenyRECH"));
     }
 
     void opening_another_project_clears_the_page()
@@ -131,7 +137,34 @@ private slots:
         QCOMPARE(labelText(window, "lbValosFutas"), QStringLiteral("-- : -- : --"));
         QCOMPARE(labelText(window, "lbBecsultFutas"), QStringLiteral("-- : -- : --"));
         QVERIFY(!isTabShown(window, "tsTERKEP"));
-        QVERIFY(!noticeShown(window, "lbEredmenyRECH"));
+        QVERIFY(!warns(window, "lbEredmenyRECH"));
+    }
+
+    // Another project opened while a grid run goes on: the run's output and
+    // log stay the first project's.
+    void a_run_belongs_to_the_project_it_was_started_on()
+    {
+        QTemporaryDir folder;
+        script("velora4", {"out:az elso projekt sora\\n", "sleep:1500", "out:vege\\n"});
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        searchOnly(window, {m_bin.path()});
+        QVERIFY(!openProject(window, folder.filePath("a.inp"), site).isEmpty());
+        clickButton(&window, "sbFuttat");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return paneText(window, "OutMemoRECH").contains(QStringLiteral("elso")); },
+            10000));
+
+        QVERIFY(!openProject(window, folder.filePath("b.inp"), site).isEmpty());
+        QVERIFY(warns(window, "lbEredmenyRECH"));
+        QVERIFY(named<QLabel>(&window, "lbEredmenyRECH")->text().contains(QStringLiteral("a.inp")));
+        QVERIFY(waitIdle(window));
+
+        const QByteArray log = fileBytes(folder.filePath("a-rechalo.out"));
+        QVERIFY(log.contains("az elso projekt sora\r\n") && log.contains("vege\r\n"));
+        QVERIFY(!QFile::exists(folder.filePath("b-rechalo.out")));
+        // b has no results of its own.
+        QVERIFY(!named<QLabel>(&window, "lbEredmenyRECH")->isVisible());
     }
 
     // The engine names the command; the workbench finds the line.
@@ -155,7 +188,7 @@ private slots:
         QCOMPARE(currentOutputTab(window), QStringLiteral("tsVIP"));
         QCOMPARE(inputEditor(&window)->textCursor().blockNumber(), 2);
         QCOMPARE(window.inputPage()->editor()->markedErrorLine(), 3);
-        QVERIFY(noticeShown(window, "lbEredmenyVIP"));
+        QVERIFY(warns(window, "lbEredmenyVIP"));
         auto *jump = button(window, "sbHibasSor");
         QVERIFY(!jump->isHidden());
         QCOMPARE(jump->text(), QStringLiteral("Ugrás a hibás sorra"));
