@@ -45,7 +45,7 @@ show_step "$build/engine/velora4" "$input" rech
 echo
 echo "== gnuplot $stem.plt"
 echo "Kontúrozás:     kezdő=${first}dB  lépésköz=${step}dB  záró=${last}dB"
-"$root/scripts/gnuplot-script.sh" "$input" "$first" "$step" "$last"
+"$build/workbench/velora4-gnuplot-script" "$input" "$first" "$step" "$last"
 (cd "$out" && gnuplot "$stem.plt")
 echo "eredményfájl: $stem.ktr"
 
@@ -62,7 +62,11 @@ echo "$stem-zajterkep.png"
 show_step "$build/gis/velora4-gis" "$input" --savok "$first:$last:$step" --szinskala
 gdaldem color-relief -q -alpha -of PNG --config GDAL_PAM_ENABLED NO \
   "$stem.tif" "$stem-szinskala.txt" "$stem-gis.png"
-source "$root/scripts/gnuplot-script.sh"
+# A path in the picture's gnuplot lines: single-quoted, each quote doubled.
+gp_single_quoted() {
+  local text=$1
+  printf "'%s'" "${text//\'/\'\'}"
+}
 gnuplot <<GP
 set terminal pngcairo size 1800,680 font "DejaVu Sans,11"
 set output $(gp_single_quoted "$stem-gis-osszevetes.png")

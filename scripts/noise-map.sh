@@ -12,23 +12,26 @@
 # the bands run on under a building up to its outline, and the building is
 # drawn grey on top of them.
 #
-# Installed, this script is velora4-zajterkep and its helper
-# velora4-gnuplot-script; in the source tree they are noise-map.sh and
-# gnuplot-script.sh. Either way the helper lies beside it.
+# Installed, this script is velora4-zajterkep.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-helper=""
-for candidate in "$here/gnuplot-script.sh" "$here/velora4-gnuplot-script"; do
-  if [ -f "$candidate" ]; then
-    helper=$candidate
-    break
-  fi
-done
-if [ -z "$helper" ]; then
-  echo "Nincs meg a segédszkript (gnuplot-script.sh vagy velora4-gnuplot-script) itt: $here" >&2
-  exit 1
-fi
-source "$helper"
+
+# The picture's own gnuplot lines quote every name so that it stays one inert
+# string: single quotes with each quote doubled for paths (gnuplot
+# substitutes nothing there), double quotes with backslash, double quote and
+# backquote escaped for the title (gnuplot runs backquoted text as a shell
+# command).
+gp_single_quoted() {
+  local text=$1
+  printf "'%s'" "${text//\'/\'\'}"
+}
+
+gp_double_quoted() {
+  local text=$1
+  text=${text//\\/\\\\}
+  text=${text//\"/\\\"}
+  text=${text//\`/\\140}
+  printf '"%s"' "$text"
+}
 
 if [ "$#" -lt 1 ] || [ "$#" -gt 2 ]; then
   echo "Használat: noise-map.sh projekt.inp [kép.png]" >&2
@@ -145,8 +148,10 @@ awk '
   }
 ' "$grid" > "$work/levels.dat"
 
-# Contour lines of the levels. The curves of one level are parted by two
-# blank lines for the same reason as above.
+# Contour lines of the levels, for the picture only: they come from the
+# filled-in levels, not from the project's contour table, which
+# velora4-gnuplot-script writes the script for. The curves of one level are
+# parted by two blank lines for the same reason as above.
 cat > "$work/contours.gp" <<GP
 set contour base
 set nosurface

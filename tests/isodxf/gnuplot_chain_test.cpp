@@ -37,11 +37,18 @@ std::string grid_result() {
     return text;
 }
 
+// The writer is the workbench's program; a build without the workbench has
+// none, and the tests that need it say so and skip.
+#ifdef GNUPLOT_SCRIPT_WRITER
+#define SKIP_WITHOUT_SCRIPT_WRITER() static_cast<void>(0)
 ProgramResult write_script(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{GNUPLOT_SCRIPT_WRITER};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return run_program("/bin/bash", all);
+    return run_program(GNUPLOT_SCRIPT_WRITER, arguments);
 }
+#else
+#define SKIP_WITHOUT_SCRIPT_WRITER() \
+    GTEST_SKIP() << "velora4-gnuplot-script is built only with the workbench (VELORA_WORKBENCH)"
+ProgramResult write_script(const std::vector<std::string>&) { return {}; }
+#endif
 
 ProgramResult run_gnuplot(const fs::path& script, const fs::path& working_dir) {
     const ProgramResult result = run_program(on_path("gnuplot"), {script.string()}, working_dir);
@@ -136,6 +143,7 @@ std::string layer_of_level(std::string level) {
 }
 
 TEST(IsodxfGnuplotChain, RealContoursBecomeOnePolylinePerCurveOnLevelLayers) {
+    SKIP_WITHOUT_SCRIPT_WRITER();
     TempDir dir;
     dir.write("site.dat", grid_result());
     dir.write("site.inp", cp1250("ZPOF Forrás 50 50 1 80\r\nZVOF Út 0 10 100 12 0,5 75 0 100\r\n"));
@@ -253,6 +261,7 @@ TEST(IsodxfGnuplotChain, ExampleSiteSourcesDrawingHasOneGroupPerSource) {
 }
 
 TEST(IsodxfGnuplotScript, WritesTheThirteenLinesWithCrLf) {
+    SKIP_WITHOUT_SCRIPT_WRITER();
     TempDir dir;
     const std::string project = (dir.path() / "a.inp").string();
     const std::string futnev = (dir.path() / "a").string();
@@ -284,6 +293,7 @@ struct ScriptCase {
 // and backslashes could end a string early. Every such name stays one inert
 // string, and gnuplot still finds the grid and writes the table under it.
 TEST(IsodxfGnuplotScript, HostileNamesStayOneStringForRealGnuplot) {
+    SKIP_WITHOUT_SCRIPT_WRITER();
     const std::vector<ScriptCase> cases = {
         {"te'rv.inp", "set title \"te'rv\""},
         {"a\"b\\c.inp", "set title \"a\\\"b\\\\c\""},
@@ -312,6 +322,7 @@ TEST(IsodxfGnuplotScript, HostileNamesStayOneStringForRealGnuplot) {
 }
 
 TEST(IsodxfGnuplotScript, RefusesNamesWithLineBreaksAndBadLevels) {
+    SKIP_WITHOUT_SCRIPT_WRITER();
     TempDir dir;
     const std::vector<std::vector<std::string>> cases = {
         {(dir.path() / "a\nb.inp").string(), "45", "5", "55"},

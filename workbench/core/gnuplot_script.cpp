@@ -38,6 +38,12 @@ QString gnuplotTitle(const QString &futid) { return QFileInfo(futid).completeBas
 
 QStringList gnuplotScript(const QString &title, const QString &ktrPath, const QString &datPath,
                           int minimum, int step, int maximum) {
+    return gnuplotScript(title, ktrPath, datPath, QString::number(minimum), QString::number(step),
+                         QString::number(maximum));
+}
+
+QStringList gnuplotScript(const QString &title, const QString &ktrPath, const QString &datPath,
+                          const QString &minimum, const QString &step, const QString &maximum) {
     return {
         QStringLiteral("set noborder"),
         QStringLiteral("set mapping cartesian"),
@@ -45,7 +51,7 @@ QStringList gnuplotScript(const QString &title, const QString &ktrPath, const QS
         QStringLiteral("set title ") + gpDoubleQuoted(title),
         QStringLiteral("set contour base"),
         QStringLiteral("set cntrparam cubicspline"),
-        QStringLiteral("set cntrparam levels incremental %1, %2, %3").arg(minimum).arg(step).arg(maximum),
+        QStringLiteral("set cntrparam levels incremental %1, %2, %3").arg(minimum, step, maximum),
         QStringLiteral("set view 0,0,1"),
         QStringLiteral("set style data lines"),
         QStringLiteral("set format y \"%.1f\""),

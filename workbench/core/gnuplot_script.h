@@ -26,6 +26,11 @@ QString gnuplotTitle(const QString &futid);
 // Both paths must pass scriptSafePath.
 QStringList gnuplotScript(const QString &title, const QString &ktrPath, const QString &datPath,
                           int minimum, int step, int maximum);
+// The same with the levels as text, written as given: the command-line
+// writer takes levels such as "2.5", which the workbench's boxes never give.
+// Each must be a plain decimal number.
+QStringList gnuplotScript(const QString &title, const QString &ktrPath, const QString &datPath,
+                          const QString &minimum, const QString &step, const QString &maximum);
 
 // The file's bytes: UTF-8, so that any path reaches gnuplot as the file
 // system spells it, and CR LF after every line.

@@ -34,6 +34,19 @@ private slots:
         QCOMPARE(script, expected);
     }
 
+    // The command-line writer passes levels as the user typed them.
+    void levelsAsText() {
+        const QString title = QStringLiteral("a");
+        const QString ktr = QStringLiteral("/p/a.ktr");
+        const QString dat = QStringLiteral("/p/a.dat");
+        const QStringList decimal = gnuplotScript(title, ktr, dat, QStringLiteral("45"),
+                                                  QStringLiteral("2.5"), QStringLiteral("-5.25"));
+        QCOMPARE(decimal.value(6), QStringLiteral("set cntrparam levels incremental 45, 2.5, -5.25"));
+        QCOMPARE(gnuplotScript(title, ktr, dat, QStringLiteral("-10"), QStringLiteral("5"),
+                               QStringLiteral("120")),
+                 gnuplotScript(title, ktr, dat, -10, 5, 120));
+    }
+
     void bytesAreUtf8WithCrLf() {
         const QByteArray bytes = gnuplotScriptBytes({QStringLiteral("set title \"Győr\""), QStringLiteral("x")});
         QCOMPARE(bytes, QByteArray("set title \"Gy\xc5\x91r\"\r\nx\r\n"));
