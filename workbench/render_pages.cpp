@@ -7,7 +7,10 @@
 // layer chosen as line sources.
 // With --run it then presses the grid run on the project and draws the
 // calculation page while the engine works and after it has finished, then
-// contours the grid and draws the noise map's tab. The children are found
+// contours the grid and draws the noise map's tab; then edits the example
+// without running it again and draws the calculation page, whose results
+// now come from an earlier input, and makes a typo and draws the input page
+// with the typo's line marked. The children are found
 // as the workbench finds them: beside this program, then along PATH.
 //
 // Run it with QT_QPA_PLATFORM=offscreen. The window is the real one; the
@@ -23,6 +26,8 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
 
@@ -31,6 +36,8 @@
 
 #include "ui/dialogs.h"
 #include "ui/dxf_import_dialog.h"
+#include "ui/input_editor.h"
+#include "ui/input_page.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -205,6 +212,49 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
     return drawer.grab("workbench-zajterkep.png");
 }
 
+// Replaces the first `from` of the editor's text with `to`, as typing would.
+bool typeOver(MainWindow &window, const QString &from, const QString &to)
+{
+    QTextCursor found = window.inputPage()->editor()->document()->find(from);
+    if (found.isNull()) {
+        complain(QStringLiteral("not in the example: ") + from);
+        return false;
+    }
+    found.insertText(to);
+    return true;
+}
+
+// After the run: the example edited without a new run, so the calculation
+// page says its results come from an earlier input; then a typo, which the
+// input page marks at its line.
+bool drawAfterEdits(MainWindow &window, PageDrawer &drawer)
+{
+    auto checked = [&] { return !window.inputPage()->checking(); };
+    if (!typeOver(window, QStringLiteral("ZVOF UT2 545200 262058 545420 262066 0,5 81 "),
+                  QStringLiteral("ZVOF UT2 545200 262058 545420 262066 0,5 84 ")))
+        return false;
+    drawer.waitFor(checked, 10000);
+    if (!drawer.click("sbSzamitas"))
+        return false;
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcKimenet"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsRECH")));
+    if (!drawer.grab("workbench-szamitas-korabbi.png"))
+        return false;
+
+    if (!typeOver(window, QStringLiteral("ZEPT RAKTAR 9 4"), QStringLiteral("ZEPT RAKTAR 9,x 4")))
+        return false;
+    drawer.waitFor(checked, 10000);
+    if (!drawer.click("sbAdatbevitel"))
+        return false;
+    const int line = window.inputPage()->editor()->markedErrorLine();
+    if (line == 0) {
+        complain(QStringLiteral("the typo was not marked"));
+        return false;
+    }
+    window.inputPage()->editor()->goToLine(line);
+    return drawer.grab("workbench-adatbevitel-hiba.png");
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -237,7 +287,7 @@ int main(int argc, char *argv[]) {
     }
     if (!plan.isEmpty() && !drawDxfImport(window, dialogs, plan, output))
         return 1;
-    const bool drawn = !run || drawRun(window, drawer);
+    const bool drawn = !run || (drawRun(window, drawer) && drawAfterEdits(window, drawer));
     // The project was only looked at: leave without the close question.
     window.project().sc_changed = false;
     return drawn ? 0 : 1;
