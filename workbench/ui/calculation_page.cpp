@@ -77,42 +77,6 @@ QString logFailedText(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-QString noMaximaFile()
-{
-    return QStringLiteral("Nincs max. koncentráció fájl! Futassa a számítást előbb!");
-}
-
-QString noGridFile()
-{
-    return QStringLiteral("Nincs adatfájl! Futassa a számítást előbb!");
-}
-
-QString noContourFile()
-{
-    return QStringLiteral("Nincs kontúrfájl, kérjük futassa a kontúrozást előbb!");
-}
-
-QString scriptFailedText(const QString &path, const QString &reason)
-{
-    return QStringLiteral("A gnuplot szkript nem írható:\n%1\n\n%2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
-// gnuplot would end the file name at a line break and run a name that
-// starts with '<' or '|' as a command.
-QString unsafePathText(const QString &path)
-{
-    return QStringLiteral("Ez a fájlnév nem írható a gnuplot szkriptbe:\n%1\n\n"
-                          "Kérjük, mentse a projektet más néven.")
-        .arg(QDir::toNativeSeparators(path));
-}
-
-QString staleTableText(const QString &path, const QString &reason)
-{
-    return QStringLiteral("A korábbi kontúrfájl nem törölhető:\n%1\n\n%2")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
 QPushButton *boldButton(const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -132,15 +96,6 @@ QLabel *timeLabel(const char *name, QWidget *parent)
     bold.setBold(true);
     label->setFont(bold);
     return label;
-}
-
-QSpinBox *levelBox(const char *name, int minimum, int maximum, int value, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    return box;
 }
 
 QDateTime modifiedAt(const QString &path)
@@ -268,46 +223,6 @@ QWidget *CalculationPage::buildRunGroups()
     return runs;
 }
 
-QGroupBox *CalculationPage::buildContourGroup()
-{
-    gbKonturozas = new QGroupBox(QStringLiteral("Kontúrozási paraméterek"), this);
-    gbKonturozas->setObjectName(QStringLiteral("gbKonturozas"));
-    seMindB = levelBox("seMindB", 10, 100, 30, gbKonturozas);
-    seLepkozdB = levelBox("seLepkozdB", 1, 30, 1, gbKonturozas);
-    seMaxdB = levelBox("seMaxdB", 0, 120, 90, gbKonturozas);
-    sbKonturozas = boldButton("sbKonturozas", gbKonturozas);
-    sbDXF = boldButton("sbDXF", gbKonturozas);
-
-    // The height chooser matters only to a grid of several heights, which
-    // the engine does not make; it stays hidden, as it always was.
-    lbMag = new QLabel(QStringLiteral("Magassági szint:"), gbKonturozas);
-    lbMag->setObjectName(QStringLiteral("lbMag"));
-    cbMag = new QComboBox(gbKonturozas);
-    cbMag->setObjectName(QStringLiteral("cbMag"));
-    lbMag->hide();
-    cbMag->hide();
-
-    auto *levels = new QFormLayout;
-    levels->addRow(QStringLiteral("Minimum [dB]:"), seMindB);
-    levels->addRow(QStringLiteral("Lépésköz [dB]:"), seLepkozdB);
-    levels->addRow(QStringLiteral("Maximum [dB]:"), seMaxdB);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(sbKonturozas, 1);
-    buttons->addWidget(sbDXF, 1);
-    auto *layout = new QVBoxLayout(gbKonturozas);
-    layout->addLayout(levels);
-    layout->addLayout(buttons);
-    layout->addWidget(lbMag);
-    layout->addWidget(cbMag);
-    layout->addStretch(1);
-
-    connect(seMindB, &QSpinBox::valueChanged, this, &CalculationPage::seMindBChange);
-    connect(sbKonturozas, &QPushButton::clicked, this, &CalculationPage::sbKonturozasClick);
-    connect(sbDXF, &QPushButton::clicked, this, &CalculationPage::sbDXFClick);
-    connect(cbMag, &QComboBox::currentIndexChanged, this, &CalculationPage::cbMagChange);
-    return gbKonturozas;
-}
-
 QLabel *CalculationPage::newNotice(const char *name, QWidget *tab)
 {
     auto *notice = new QLabel(tab);
@@ -367,8 +282,9 @@ bool CalculationPage::scan(const QStringList &editorLines)
     {
         // cbMagChange runs once, when the list is complete.
         const QSignalBlocker quiet(cbMag);
+        m_heights = scanned.heights;
         cbMag->clear();
-        cbMag->addItems(scanned.heights);
+        cbMag->addItems(m_heights);
         cbMag->setCurrentIndex(reselectedHeight(remembered, cbMag->count()));
     }
     lehetVIP = scanned.lehetVIP;
@@ -387,9 +303,9 @@ bool CalculationPage::scan(const QStringList &editorLines)
     return true;
 }
 
-void CalculationPage::cbMagChange(int)
+void CalculationPage::cbMagChange(int index)
 {
-    m_project.futmag = heightSuffix(cbMag->currentText(), cbMag->count());
+    m_project.futmag = heightSuffix(m_heights.value(index), m_heights.size());
 }
 
 void CalculationPage::projectChanged()
@@ -733,170 +649,3 @@ void CalculationPage::testFinished(bool stopped)
     }
 }
 
-bool CalculationPage::askAboutEarlierInput(ResultSet set)
-{
-    emit settleInputReading();
-    refreshResultNotices();
-    const QString question = earlierInputQuestion(set, m_project.results.status(set));
-    return question.isEmpty() || m_dialogs->askYesNo(this, question);
-}
-
-void CalculationPage::seMindBChange(int minimum)
-{
-    seMaxdB->setMinimum(minimum + seLepkozdB->value());
-}
-
-void CalculationPage::sbKonturozasClick()
-{
-    if (m_runs.state(RunKind::contour) != RunState::idle) {
-        m_runs.stop(RunKind::contour);
-        return;
-    }
-    if (!m_project.named()) {
-        m_dialogs->warn(this, RunTexts::noProject());
-        return;
-    }
-    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".mxc")))) {
-        m_dialogs->warn(this, noMaximaFile());
-        return;
-    }
-    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".dat")))) {
-        m_dialogs->warn(this, noGridFile());
-        return;
-    }
-    if (!askAboutEarlierInput(ResultSet::grid))
-        return;
-    pcKimenet->setCurrentWidget(tsKONTUR);
-    outmemo = nullptr;
-    OutMemoKONTUR->setEnabled(false);
-    OutMemoKONTUR->appendLine(QString());
-
-    const int minimum = seMindB->value();
-    const int step = seLepkozdB->value();
-    const int maximum = seMaxdB->value();
-    OutMemoKONTUR->appendLine(contourHeading(minimum, step, maximum));
-
-    const QString script = resultPath(m_project.futid, QString(), QStringLiteral(".plt"));
-    const QString table = m_project.result(QStringLiteral(".ktr"));
-    const QString grid = m_project.result(QStringLiteral(".dat"));
-    auto backToIdle = [this](const QString &text) {
-        m_dialogs->error(this, text);
-        OutMemoKONTUR->setEnabled(true);
-    };
-    for (const QString &path : {table, grid}) {
-        if (!scriptSafePath(path)) {
-            backToIdle(unsafePathText(path));
-            return;
-        }
-    }
-    QSaveFile file(script);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(gnuplotScriptBytes(gnuplotScript(gnuplotTitle(m_project.futid), table, grid,
-                                                    minimum, step, maximum))) < 0 ||
-        !file.commit()) {
-        backToIdle(scriptFailedText(script, file.errorString()));
-        return;
-    }
-    // gnuplot leaves an old table in place when it fails, and the converter
-    // would then draw the contours of an earlier grid.
-    QFile stale(table);
-    if (stale.exists() && !stale.remove()) {
-        backToIdle(staleTableText(table, stale.errorString()));
-        return;
-    }
-    startRun(RunKind::contour, gnuplot(script), QStringLiteral("..."));
-}
-
-void CalculationPage::contourFinished(const QString &result)
-{
-    endHistoryLine(result);
-    const RunOrigin &origin = m_runs.origin();
-    const QString table = resultPath(origin.futid, origin.futmag, QStringLiteral(".ktr"));
-    OutMemoKONTUR->appendLine(contourResultLine(table));
-    const bool sameProject = origin.futid == m_project.futid;
-    if (result == RunTexts::ok() && QFileInfo::exists(table)) {
-        if (sameProject)
-            m_project.results.contoured(QDateTime::currentDateTime());
-        // The map belongs to the contouring: the button stays "STOP" until
-        // it is drawn too.
-        const QString picture = noiseMapPicture(origin.futid);
-        // A map left from an earlier grid must not stand in for a failed one.
-        forgetNoiseMap();
-        QFile::remove(picture);
-        outmemo = OutMemoKONTUR;
-        const ChildCommand map = noiseMapCommand(origin.futid, picture);
-        m_history.addStart(QDateTime::currentDateTime(), map.display, QStringLiteral("..."));
-        m_history.removeBlankLines();
-        emit historyChanged();
-        m_runs.continueWith(map);
-        refreshResultNotices();
-        return;
-    }
-    if (sameProject)
-        m_project.results.runFailed(ResultSet::contour);
-    OutMemoKONTUR->appendLine(QString());
-    OutMemoKONTUR->setEnabled(true);
-    refreshResultNotices();
-}
-
-void CalculationPage::mapFinished(const QString &result)
-{
-    endHistoryLine(result);
-    outmemo = nullptr;
-    const QString picture = noiseMapPicture(m_runs.origin().futid);
-    if (result == RunTexts::ok() && m_runs.origin().futid == m_project.futid) {
-        if (imgZajterkep->load(picture)) {
-            OutMemoKONTUR->appendLine(QStringLiteral("zajtérkép: ") + picture);
-            pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), true);
-            pcKimenet->setCurrentWidget(tsTERKEP);
-        } else {
-            OutMemoKONTUR->appendLine(QStringLiteral("A zajtérkép nem olvasható: ") + picture);
-        }
-    }
-    OutMemoKONTUR->appendLine(QString());
-    OutMemoKONTUR->setEnabled(true);
-}
-
-void CalculationPage::forgetNoiseMap()
-{
-    imgZajterkep->clearPicture();
-    pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), false);
-}
-
-void CalculationPage::sbDXFClick()
-{
-    if (m_runs.state(RunKind::dxf) != RunState::idle) {
-        m_runs.stop(RunKind::dxf);
-        return;
-    }
-    if (!m_project.named()) {
-        m_dialogs->warn(this, RunTexts::noProject());
-        return;
-    }
-    const QString table = m_project.result(QStringLiteral(".ktr"));
-    if (!QFileInfo::exists(table)) {
-        m_dialogs->warn(this, noContourFile());
-        return;
-    }
-    if (!askAboutEarlierInput(ResultSet::contour))
-        return;
-    pcKimenet->setCurrentWidget(tsKONTUR);
-    outmemo = OutMemoKONTUR;
-    outmemo->setEnabled(false);
-    outmemo->appendLine(conversionHeading());
-    // The converter reads the project file as its input and draws the
-    // sources written in it; it does not follow the files the project
-    // includes, so sources kept in those are not drawn.
-    startRun(RunKind::dxf, isodxf(m_project.futid, table), QStringLiteral("..."));
-}
-
-void CalculationPage::dxfFinished(const QString &result)
-{
-    endHistoryLine(result);
-    // No half-written drawing is left next to the project.
-    if (result != RunTexts::ok()) {
-        const RunOrigin &origin = m_runs.origin();
-        QFile::remove(resultPath(origin.futid, origin.futmag, QStringLiteral(".dxf")));
-    }
-    OutMemoKONTUR->setEnabled(true);
-}

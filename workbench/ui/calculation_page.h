@@ -167,6 +167,8 @@ private:
     // 0 while there is none.
     int teszt_futido = 0;
     QStringList tesztmemo;
+    // The grid heights the scan found, as the hidden chooser lists them.
+    QStringList m_heights;
     int m_physicalCores = 1;
     // The engine's hashes of the input the active run read.
     InputHashes m_runInput;
