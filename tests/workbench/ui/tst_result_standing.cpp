@@ -118,6 +118,31 @@ private slots:
         QVERIFY(!warns(window, "lbEredmenyRECH"));
     }
 
+    // An included file edited in another program: the page notices by itself.
+    void an_edited_included_file_makes_the_results_earlier()
+    {
+        QTemporaryDir folder;
+        const QString included = folder.filePath("epuletek.inp");
+        QVERIFY(writeBytes(included, "ZEPT E1 10 4 20 20 30 20 30 30 20 30\r\n"));
+        QStringList lines = site;
+        lines.insert(1, QStringLiteral("ZINC epuletek.inp"));
+        script("velora4", {"touch:" + folder.filePath("a.dat"), "touch:" + folder.filePath("a.mxc")});
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        searchOnly(window, {m_bin.path()});
+        QVERIFY(!openProject(window, folder.filePath("a.inp"), lines).isEmpty());
+        QVERIFY(waitChecked(window));
+        clickButton(&window, "sbFuttat");
+        QVERIFY(waitIdle(window));
+        QVERIFY(!warns(window, "lbEredmenyRECH"));
+
+        QVERIFY(writeBytes(included, "ZEPT E1 12 4 20 20 30 20 30 30 20 30\r\n"));
+        QVERIFY(QTest::qWaitFor([&] { return warns(window, "lbEredmenyRECH"); }, 10000));
+        // Contouring now asks first.
+        clickButton(&window, "sbKonturozas");
+        QCOMPARE(dialogs.kinds(), QStringList{"askYesNo"});
+    }
+
     void opening_another_project_clears_the_page()
     {
         QTemporaryDir folder;
