@@ -42,7 +42,8 @@ struct InputCheckResult {
     QStringList files;
 
     // A project not saved yet includes a file: it has no folder to find it
-    // in, so nothing is marked and no hash is known until it is saved.
+    // in, so the reading stopped there, yet nothing is the user's mistake.
+    // The error fields stay empty and no hash is known until it is saved.
     bool includesUnresolved = false;
 
     // The line the engine's console stops with for this error; empty when
