@@ -53,8 +53,9 @@ struct InputCheckResult {
 Q_DECLARE_METATYPE(InputCheckResult)
 
 // Reads `bytes`, the text as it would be saved (in the file's own encoding),
-// as the project file `projectPath`; missing basic data are not reported. An empty `projectPath` is a project not saved yet:
-// its includes are never looked for in any folder. Safe on any thread.
+// as the project file `projectPath`; missing basic data are not reported.
+// An empty `projectPath` is a project not saved yet: its includes are never
+// looked for in any folder. Safe on any thread.
 InputCheckResult checkInput(const QByteArray &bytes, const QString &projectPath);
 
 // Runs checkInput off the calling thread, the latest request winning: one
