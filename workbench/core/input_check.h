@@ -42,7 +42,8 @@ struct InputCheckResult {
     QStringList files;
 
     // A project not saved yet includes a file: it has no folder to find it
-    // in, so nothing is marked and no hash is known until it is saved.
+    // in, so the reading stopped there, yet nothing is the user's mistake.
+    // The error fields stay empty and no hash is known until it is saved.
     bool includesUnresolved = false;
 
     // The line the engine's console stops with for this error; empty when
@@ -52,8 +53,9 @@ struct InputCheckResult {
 Q_DECLARE_METATYPE(InputCheckResult)
 
 // Reads `bytes`, the text as it would be saved (in the file's own encoding),
-// as the project file `projectPath`; missing basic data are not reported. An empty `projectPath` is a project not saved yet:
-// its includes are never looked for in any folder. Safe on any thread.
+// as the project file `projectPath`; missing basic data are not reported.
+// An empty `projectPath` is a project not saved yet: its includes are never
+// looked for in any folder. Safe on any thread.
 InputCheckResult checkInput(const QByteArray &bytes, const QString &projectPath);
 
 // Runs checkInput off the calling thread, the latest request winning: one
