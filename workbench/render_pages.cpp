@@ -26,6 +26,7 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextStream>
@@ -39,6 +40,8 @@
 #include "ui/input_editor.h"
 #include "ui/input_page.h"
 #include "ui/main_window.h"
+#include "ui/site_plan_panel.h"
+#include "ui/site_plan_view.h"
 
 namespace {
 
@@ -212,6 +215,27 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
     return drawer.grab("workbench-zajterkep.png");
 }
 
+// The input page's site plan, with a source chosen by putting the caret on
+// its line: the source outlined and its calculation radius around it.
+bool drawPlan(MainWindow &window, PageDrawer &drawer, const QString &sourceLine)
+{
+    if (!drawer.click("sbAdatbevitel"))
+        return false;
+    drawer.waitFor([&] { return !window.inputPage()->checking(); }, 10000);
+    InputEditor *editor = window.inputPage()->editor();
+    const QTextCursor found = editor->document()->find(sourceLine);
+    if (!found.isNull()) {
+        QTextCursor caret(found.block());
+        editor->setTextCursor(caret);
+    }
+    window.inputPage()->showPlanTab();
+    window.inputPage()->planPanel()->view()->fitToSite();
+    const bool drawn = drawer.grab("workbench-helyszinrajz.png");
+    window.inputPage()->showEditorTab();
+    editor->moveCursor(QTextCursor::Start);
+    return drawn;
+}
+
 // Replaces the first `from` of the editor's text with `to`, as typing would.
 bool typeOver(MainWindow &window, const QString &from, const QString &to)
 {
@@ -285,6 +309,8 @@ int main(int argc, char *argv[]) {
     for (const Page &page : pages) {
         if (!drawer.click(page.button) || !drawer.grab(page.picture)) return 1;
     }
+    if (arguments.size() == 2 && !drawPlan(window, drawer, QStringLiteral("ZPOF KOMPR1")))
+        return 1;
     if (!plan.isEmpty() && !drawDxfImport(window, dialogs, plan, output))
         return 1;
     const bool drawn = !run || (drawRun(window, drawer) && drawAfterEdits(window, drawer));

@@ -1,6 +1,7 @@
 #include "ui/input_page.h"
 
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "ui/included_file_view.h"
 #include "ui/input_editor.h"
 #include "ui/page_header.h"
+#include "ui/site_plan_panel.h"
+#include "ui/site_plan_view.h"
 
 namespace {
 
@@ -107,6 +110,10 @@ InputPage::InputPage(QWidget *parent) : QWidget(parent)
     tabLayout->addLayout(editing, 1);
     tabLayout->addWidget(m_checkNotice);
     pcBemenet->addTab(inputTab, QStringLiteral("Bemeneti adatok"));
+    m_planPanel = new SitePlanPanel(pcBemenet);
+    pcBemenet->addTab(m_planPanel, QStringLiteral("Helyszínrajz"));
+    connect(m_planPanel, &SitePlanPanel::elementActivated, this, &InputPage::planElementActivated);
+    connect(inMemo, &QPlainTextEdit::cursorPositionChanged, this, &InputPage::highlightCaretLine);
 
     m_checkTimer = new QTimer(this);
     m_checkTimer->setSingleShot(true);
@@ -145,11 +152,63 @@ void InputPage::forgetCheck()
     m_lastCheck.reset();
     inMemo->markErrorLine(0);
     m_checkNotice->hide();
+    m_planPanel->clear();
+}
+
+void InputPage::showEditorTab()
+{
+    pcBemenet->setCurrentIndex(0);
+}
+
+void InputPage::showPlanTab()
+{
+    pcBemenet->setCurrentWidget(m_planPanel);
+}
+
+void InputPage::planElementActivated(int element)
+{
+    const SitePlan *plan = m_planPanel->view()->plan();
+    if (!plan || element < 0 || element >= plan->elements.size())
+        return;
+    const PlanElement &chosen = plan->elements.at(element);
+    if (chosen.origin.file != 0) {
+        auto *view = new IncludedFileView(plan->files.value(chosen.origin.file),
+                                          chosen.origin.line, planElementSummary(chosen), this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+        return;
+    }
+    const QTextBlock block = inMemo->document()->findBlockByNumber(chosen.origin.line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor line(block);
+    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    if (!m_planPanel->inOwnWindow())
+        showEditorTab();
+    inMemo->setTextCursor(line);
+    inMemo->centerCursor();
+    inMemo->setFocus();
+}
+
+void InputPage::highlightCaretLine()
+{
+    const SitePlan *plan = m_planPanel->view()->plan();
+    if (!plan)
+        return;
+    const int line = inMemo->textCursor().blockNumber() + 1;
+    m_planPanel->view()->setHighlighted(elementsOnLine(*plan, 0, line));
 }
 
 void InputPage::checked(const InputCheckResult &result)
 {
     showError(result);
+    if (result.plan) {
+        m_planPanel->showPlan(result.plan);
+        highlightCaretLine();
+    } else if (!result.clean && !result.includesUnresolved && result.errorLine > 0) {
+        m_planPanel->keepPlanDespite(result.errorLine,
+                                     result.errorInProject ? QString() : result.errorFile);
+    }
     emit inputChecked(result);
 }
 

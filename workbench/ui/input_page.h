@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QTabWidget;
 class QTimer;
+class SitePlanPanel;
 class QToolButton;
 
 class InputPage : public QWidget {
@@ -27,6 +28,10 @@ public:
 
     PageHeader *header() const { return m_header; }
     InputEditor *editor() const { return inMemo; }
+    SitePlanPanel *planPanel() const { return m_planPanel; }
+    // The "Bemeneti adatok" or the "Helyszínrajz" tab in front.
+    void showEditorTab();
+    void showPlanTab();
 
     // The text is read again after this pause in typing.
     static constexpr int checkDelayMs = 600;
@@ -57,6 +62,11 @@ signals:
 
 private:
     void checked(const InputCheckResult &result);
+    // A click on the plan: the element's line in the editor, or its
+    // included file shown read-only.
+    void planElementActivated(int element);
+    // The caret's line picks out what is written on it.
+    void highlightCaretLine();
 
     PageHeader *m_header = nullptr;
     QFrame *FajlPanel = nullptr;
@@ -64,6 +74,7 @@ private:
     InputEditor *inMemo = nullptr;
     EditorPanel *m_editorPanel = nullptr;
     QLabel *m_checkNotice = nullptr;
+    SitePlanPanel *m_planPanel = nullptr;
     QTimer *m_checkTimer = nullptr;
     InputCheck *m_check = nullptr;
     std::optional<InputCheckResult> m_lastCheck;
