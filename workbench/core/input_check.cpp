@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,10 @@ InputCheckResult checkInput(const QByteArray &bytes, const QString &projectPath)
     };
     for (std::uint32_t i = 0; i < reading.files.size(); ++i) result.files << fileAt(i);
 
-    if (!reading.error) return result;
+    if (!reading.error) {
+        result.plan = std::make_shared<const SitePlan>(buildSitePlan(reading.model, result.files));
+        return result;
+    }
     const velora::InputProblem &error = *reading.error;
     if (unsaved && error.origin.file == 0
         && error.message.find(enginePath(unsavedFolder())) != std::string::npos) {

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+#include "core/site_plan.h"
 
 template <typename T>
 class QFutureWatcher;
@@ -45,6 +48,11 @@ struct InputCheckResult {
     // in, so the reading stopped there, yet nothing is the user's mistake.
     // The error fields stay empty and no hash is known until it is saved.
     bool includesUnresolved = false;
+
+    // The site as a plan, built from this same reading; null when the
+    // reading stopped at an error (or at an include of an unsaved project).
+    // Shared: the answer is copied through signals, the plan is not.
+    std::shared_ptr<const SitePlan> plan;
 
     // The line the engine's console stops with for this error; empty when
     // there is none.

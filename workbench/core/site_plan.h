@@ -54,6 +54,10 @@ struct PlanElement {
     bool barrier = false;
     // For sourceElement: index of its parent element in SitePlan::elements.
     int parent = -1;
+    // Sources: the operating ratio (%) as entered; `value` is the level as
+    // entered, before the ratio lowers it. Elements carry the ratio in their
+    // level already: 100 for them, or 0 when their source never runs.
+    double operatingRatio_pct = 100.0;
 };
 
 struct PlanGrid {

@@ -14,6 +14,7 @@
 
 #include "core/cp1250.h"
 #include "core/input_check.h"
+#include "core/site_plan.h"
 #include "input/site_reading.hpp"
 
 namespace {
@@ -90,6 +91,12 @@ private slots:
         QVERIFY(result.errorText().isEmpty());
         QVERIFY(!result.includesUnresolved);
         QCOMPARE(result.files, (QStringList{mainPath, includePath}));
+        // The plan comes from the same reading: the project's point source,
+        // the included building, the files as read.
+        QVERIFY(result.plan);
+        QCOMPARE(result.plan->files, result.files);
+        QCOMPARE(result.plan->elements.size(), 4);
+        QCOMPARE(elementsOnLine(*result.plan, 1, 2).size(), 1);
 
         const std::optional<quint64> vip = engineHash(mainPath, velora::RunMode::vip);
         const std::optional<quint64> grid = engineHash(mainPath, velora::RunMode::rech);
@@ -221,6 +228,8 @@ private slots:
         QVERIFY(!result.clean);
         QVERIFY(!result.vipHash && !result.gridHash);
         QVERIFY(!result.includesUnresolved);
+        // Half a site is no plan: the page keeps the last good one.
+        QVERIFY(!result.plan);
         QCOMPARE(result.errorInProject, inProject);
         QCOMPARE(result.errorFile, inProject ? mainPath : includePath);
         QCOMPARE(result.errorLine, line);
@@ -275,11 +284,15 @@ private slots:
             QVERIFY(!result.errorInProject);
             QVERIFY(result.errorMessage.isEmpty());
             QVERIFY(!result.gridHash && !result.vipHash);
+            QVERIFY(!result.plan);
         } else if (line > 0) {
             QVERIFY(result.errorInProject);
             QVERIFY(!result.errorMessage.isEmpty());
+            QVERIFY(!result.plan);
         } else {
             QVERIFY(result.clean);
+            QVERIFY(result.plan);
+            QCOMPARE(result.plan->files, QStringList{QString()});
             const QString saved = dir.filePath(QStringLiteral("telep.inp"));
             writeFile(saved, inputBytes(lines));
             QCOMPARE(result.gridHash, engineHash(saved, velora::RunMode::rech));
@@ -311,6 +324,7 @@ private slots:
         const auto result = spy.at(0).at(0).value<InputCheckResult>();
         QCOMPARE(result.serial, third);
         QCOMPARE(result.errorLine, 7);  // the third text's own error
+        QVERIFY(!result.plan);
 
         // Once idle, the next request is answered on its own.
         const quint64 fourth = check.request(inputBytes(goodMain), mainPath);
@@ -318,6 +332,7 @@ private slots:
         const auto clean = spy.at(1).at(0).value<InputCheckResult>();
         QCOMPARE(clean.serial, fourth);
         QVERIFY(clean.clean);
+        QVERIFY(clean.plan);
         QVERIFY(!check.busy());
     }
 
