@@ -46,7 +46,8 @@ for platform in offscreen xcb; do
   [ "$status" -eq 0 ] || fail "$platform: drawing the pages ended with $status"
   [ -s "$scratch/err" ] && fail "$platform: drawing the pages wrote to stderr: $(cat "$scratch/err")"
   pictures=$(find "$scratch/pages-$platform" -name 'workbench-*.png' -size +1k | wc -l)
-  [ "$pictures" -eq 5 ] || fail "$platform: $pictures of 5 page pictures"
+  # The five pages and the input page's site plan.
+  [ "$pictures" -eq 6 ] || fail "$platform: $pictures of 6 page pictures"
 done
 
 [ "$failures" -eq 0 ] && echo "workbench starts and closes cleanly offscreen and on X"

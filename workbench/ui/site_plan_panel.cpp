@@ -50,10 +50,14 @@ SitePlanPanel::SitePlanPanel(QWidget *parent) : QWidget(parent)
     m_ownWindowButton->setObjectName(QStringLiteral("sbKulonAblak"));
     m_coordinates = new QLabel(this);
     m_coordinates->setObjectName(QStringLiteral("lbKoordinatak"));
+    m_chosen = new QLabel(this);
+    m_chosen->setObjectName(QStringLiteral("lbKivalasztott"));
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
     bar->addWidget(fit);
     bar->addWidget(m_ownWindowButton);
+    bar->addSpacing(12);
+    bar->addWidget(m_chosen);
     bar->addStretch(1);
     bar->addWidget(m_coordinates);
 
@@ -88,6 +92,7 @@ SitePlanPanel::SitePlanPanel(QWidget *parent) : QWidget(parent)
             toOwnWindow();
     });
     connect(m_view, &SitePlanView::pointerMoved, this, &SitePlanPanel::showCoordinates);
+    connect(m_view, &SitePlanView::highlightChanged, this, &SitePlanPanel::showChosen);
     connect(m_view, &SitePlanView::elementActivated, this, &SitePlanPanel::elementActivated);
 }
 
@@ -132,6 +137,22 @@ void SitePlanPanel::showCoordinates()
     m_coordinates->setText(at ? QStringLiteral("EOV  X: %1 m   Y: %2 m")
                                     .arg(metres(at->x()), metres(at->y()))
                               : QString());
+}
+
+void SitePlanPanel::showChosen()
+{
+    const SitePlan *plan = m_view->plan();
+    if (!plan || m_view->highlighted().isEmpty()) {
+        m_chosen->clear();
+        return;
+    }
+    const PlanElement &first = plan->elements.at(m_view->highlighted().first());
+    QString text = planElementSummary(first);
+    const bool source = first.kind == PlanKind::pointSource || first.kind == PlanKind::lineSource ||
+                        first.kind == PlanKind::areaSource || first.kind == PlanKind::facadeSource;
+    if (source && plan->calcRadius_m > 0)
+        text += QStringLiteral("; számítási körzet: %1 m").arg(metres(plan->calcRadius_m));
+    m_chosen->setText(text);
 }
 
 void SitePlanPanel::toOwnWindow()

@@ -35,12 +35,14 @@ signals:
 
 private:
     void showCoordinates();
+    void showChosen();
     void toOwnWindow();
     void backFromOwnWindow();
 
     SitePlanView *m_view = nullptr;
     QVBoxLayout *m_viewPlace = nullptr;
     QLabel *m_coordinates = nullptr;
+    QLabel *m_chosen = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_elsewhere = nullptr;
     QPushButton *m_ownWindowButton = nullptr;

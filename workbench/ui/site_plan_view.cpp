@@ -20,7 +20,7 @@ const QColor terrainHigh(0xC9, 0xB0, 0x80);
 const QColor vegetationFill(0x6C, 0xA8, 0x5A, 110);
 const QColor reflectorFill(0x9C, 0xC8, 0xE8, 120);
 const QColor wallColour(0x30, 0x30, 0x30);
-const QColor barrierColour(0x8B, 0x1A, 0x1A);
+const QColor barrierColour(0x00, 0x5F, 0x6B);
 const QColor sourceColour(0xD0, 0x20, 0x20);
 const QColor facadeColour(0xB0, 0x30, 0xB0);
 const QColor elementColour(0xE0, 0x90, 0x90);
@@ -88,6 +88,7 @@ void SitePlanView::setPlan(std::shared_ptr<const SitePlan> plan)
         !m_plan || !plan || !m_plan->bounds.intersects(plan->bounds.adjusted(-1, -1, 1, 1));
     m_plan = std::move(plan);
     m_highlighted.clear();
+    emit highlightChanged();
     if (!m_fitted || elsewhere)
         fitToSite();
     update();
@@ -99,6 +100,7 @@ void SitePlanView::setHighlighted(const QVector<int> &elements)
         return;
     m_highlighted = elements;
     update();
+    emit highlightChanged();
 }
 
 void SitePlanView::fitToSite()
@@ -108,6 +110,12 @@ void SitePlanView::fitToSite()
         m_view.fit(m_plan->bounds, 24.0);
         m_fitted = width() > 0 && height() > 0;
     }
+    update();
+}
+
+void SitePlanView::panBy(QPointF delta_px)
+{
+    m_view.panBy(delta_px);
     update();
 }
 
@@ -149,21 +157,28 @@ void SitePlanView::paintEvent(QPaintEvent *)
     toScreen.translate(-m_view.centre_m.x(), -m_view.centre_m.y());
     const QRectF visible_m = toScreen.inverted().mapRect(QRectF(rect()));
 
-    // The calculation radius around the chosen source, under everything.
+    // The calculation radius around the chosen source, under everything:
+    // the ground within that distance of any of its points.
     for (int index : m_highlighted) {
         const PlanElement &element = plan.elements.at(index);
-        if (!isSource(element.kind) || plan.calcRadius_m <= 0)
+        if (!isSource(element.kind) || plan.calcRadius_m <= 0 || element.points.isEmpty())
             continue;
+        QPainterPath reach;
+        if (element.points.size() == 1) {
+            reach.addEllipse(element.points.first(), plan.calcRadius_m, plan.calcRadius_m);
+        } else {
+            QPainterPathStroker stroker;
+            stroker.setWidth(2.0 * plan.calcRadius_m);
+            stroker.setCapStyle(Qt::RoundCap);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            const QPainterPath outline = worldPath(element);
+            reach = stroker.createStroke(outline).united(element.closed ? outline : QPainterPath());
+        }
         painter.save();
         painter.setTransform(toScreen);
-        QPen reach(radiusFill, 2.0 * plan.calcRadius_m, Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin);
-        painter.setPen(reach);
-        painter.setBrush(element.closed ? QBrush(radiusFill) : Qt::NoBrush);
-        QPainterPath path = worldPath(element);
-        if (element.points.size() == 1)
-            path.lineTo(element.points.first());
-        painter.drawPath(path);
+        painter.setPen(cosmeticPen(highlightColour, 1.5, Qt::DashLine));
+        painter.setBrush(radiusFill);
+        painter.drawPath(reach);
         painter.restore();
     }
 
@@ -371,9 +386,8 @@ void SitePlanView::mouseMoveEvent(QMouseEvent *event)
         if (!m_dragging && QLineF(*m_pressAt, at).length() > clickSlop_px)
             m_dragging = true;
         if (m_dragging) {
-            m_view.panBy(at - m_lastDrag);
+            panBy(at - m_lastDrag);
             m_lastDrag = at;
-            update();
         }
     }
     m_pointer = m_view.toWorld(at);

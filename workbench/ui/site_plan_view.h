@@ -31,6 +31,8 @@ public:
     const QVector<int> &highlighted() const { return m_highlighted; }
 
     void fitToSite();
+    // Moves the plan by `delta_px`, as a drag does.
+    void panBy(QPointF delta_px);
     const PlanViewport &viewport() const { return m_view; }
     // The EOV point under the pointer, while it is over the plan.
     std::optional<QPointF> pointer_m() const { return m_pointer; }
@@ -39,6 +41,7 @@ signals:
     // A click on an element: its index in the plan.
     void elementActivated(int element);
     void pointerMoved();
+    void highlightChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
