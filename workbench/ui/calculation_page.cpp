@@ -38,6 +38,7 @@
 #include "ui/icons.h"
 #include "ui/noise_map_view.h"
 #include "ui/output_pane.h"
+#include "ui/notice_style.h"
 #include "ui/page_header.h"
 #include "ui/run_texts.h"
 
@@ -75,17 +76,6 @@ QString logFailedText(const QString &path, const QString &reason)
 {
     return QStringLiteral("A futás eredménye nem menthető:\n%1\n\n%2")
         .arg(QDir::toNativeSeparators(path), reason);
-}
-
-QPushButton *boldButton(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumHeight(40);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
 }
 
 QLabel *timeLabel(const char *name, QWidget *parent)
@@ -170,7 +160,7 @@ QWidget *CalculationPage::buildRunGroups()
 
     gbVIP = new QGroupBox(QStringLiteral("Hangterjedés számítás vizsgálati pontra"), runs);
     gbVIP->setObjectName(QStringLiteral("gbVIP"));
-    sbVIP = boldButton("sbVIP", gbVIP);
+    sbVIP = runButton("sbVIP", gbVIP);
     auto *vip = new QVBoxLayout(gbVIP);
     vip->addWidget(sbVIP);
     vip->addStretch(1);
@@ -178,8 +168,8 @@ QWidget *CalculationPage::buildRunGroups()
     gbREC = new QGroupBox(
         QStringLiteral("Hangterjedés számítás receptorhálóra / zajtérkép készítés"), runs);
     gbREC->setObjectName(QStringLiteral("gbREC"));
-    sbTeszt = boldButton("sbTeszt", gbREC);
-    sbFuttat = boldButton("sbFuttat", gbREC);
+    sbTeszt = runButton("sbTeszt", gbREC);
+    sbFuttat = runButton("sbFuttat", gbREC);
     tbCPUszal = new QSlider(Qt::Horizontal, gbREC);
     tbCPUszal->setObjectName(QStringLiteral("tbCPUszal"));
     tbCPUszal->setPageStep(1);
@@ -273,6 +263,17 @@ QTabWidget *CalculationPage::buildOutputTabs()
     return pcKimenet;
 }
 
+QPushButton *CalculationPage::runButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumHeight(40);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
 bool CalculationPage::scan(const QStringList &editorLines)
 {
     const int remembered = cbMag->currentIndex();
@@ -354,7 +355,7 @@ void CalculationPage::refreshResultNotices()
         const bool warns = resultNoticeWarns(status);
         notice->setText(text);
         notice->setProperty("warns", warns);
-        notice->setStyleSheet(warns ? QStringLiteral("background: #fff3b0; color: #5a3c00;")
+        notice->setStyleSheet(warns ? warningNoticeStyle()
                                     : QStringLiteral("color: #2f5f2f;"));
         notice->setVisible(!text.isEmpty());
     }
@@ -368,7 +369,7 @@ void CalculationPage::refreshResultNotices()
                 continue;
             notice->setText(otherProjectRunText(m_runs.origin().futid));
             notice->setProperty("warns", true);
-            notice->setStyleSheet(QStringLiteral("background: #fff3b0; color: #5a3c00;"));
+            notice->setStyleSheet(warningNoticeStyle());
             notice->show();
         }
     }

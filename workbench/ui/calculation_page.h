@@ -93,6 +93,8 @@ private:
     QGroupBox *buildContourGroup();
     QTabWidget *buildOutputTabs();
     QLabel *newNotice(const char *name, QWidget *tab);
+    // A bold button 40 px high, as every run and contour button is.
+    static QPushButton *runButton(const char *name, QWidget *parent);
 
     void runChanged();
     void childOutput(RunKind kind, const QString &line, OutputType type);

@@ -76,17 +76,6 @@ QSpinBox *levelBox(const char *name, int minimum, int maximum, int value, QWidge
     return box;
 }
 
-QPushButton *boldButton(const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumHeight(40);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
-}
-
 }  // namespace
 
 QGroupBox *CalculationPage::buildContourGroup()
@@ -96,8 +85,8 @@ QGroupBox *CalculationPage::buildContourGroup()
     seMindB = levelBox("seMindB", 10, 100, 30, gbKonturozas);
     seLepkozdB = levelBox("seLepkozdB", 1, 30, 1, gbKonturozas);
     seMaxdB = levelBox("seMaxdB", 0, 120, 90, gbKonturozas);
-    sbKonturozas = boldButton("sbKonturozas", gbKonturozas);
-    sbDXF = boldButton("sbDXF", gbKonturozas);
+    sbKonturozas = runButton("sbKonturozas", gbKonturozas);
+    sbDXF = runButton("sbDXF", gbKonturozas);
 
     // The height chooser matters only to a grid of several heights, which
     // the engine does not make; it stays hidden, as it always was.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/notice_style.h"
 #include "ui/site_plan_view.h"
 
 namespace {
@@ -65,7 +66,7 @@ SitePlanPanel::SitePlanPanel(QWidget *parent) : QWidget(parent)
     m_notice->setObjectName(QStringLiteral("lbHelyszinrajzAllapot"));
     m_notice->setWordWrap(true);
     m_notice->setMargin(4);
-    m_notice->setStyleSheet(QStringLiteral("background: #fff3b0; color: #5a3c00;"));
+    m_notice->setStyleSheet(warningNoticeStyle());
     m_notice->hide();
 
     m_view = new SitePlanView(this);
