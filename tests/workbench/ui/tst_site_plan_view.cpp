@@ -96,6 +96,29 @@ private slots:
         QVERIFY(!view->highlighted().contains(source));
     }
 
+    // The plan beside the text: in a window of its own, and back when that
+    // window is closed.
+    void the_plan_opens_in_a_window_of_its_own()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(!openProject(window, folder.filePath("a.inp"), site).isEmpty());
+        QVERIFY(waitChecked(window));
+        SitePlanPanel *panel = window.inputPage()->planPanel();
+        SitePlanView *view = panel->view();
+        clickButton(&window, "sbKulonAblak");
+        QVERIFY(panel->inOwnWindow());
+        QVERIFY(view->window() != &window);
+        QCOMPARE(view->window()->windowTitle(), QStringLiteral("Helyszínrajz"));
+        QVERIFY(view->plan());
+
+        view->window()->close();
+        QVERIFY(!panel->inOwnWindow());
+        QCOMPARE(view->window(), &window);
+        QCOMPARE(button(window, "sbKulonAblak")->text(), QStringLiteral("Külön ablakban"));
+    }
+
     void an_error_keeps_the_last_good_plan_and_names_its_line()
     {
         QTemporaryDir folder;
