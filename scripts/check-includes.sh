@@ -8,8 +8,9 @@
 #   isodxf uses common only; gis (velora4-gis) every engine room but
 #   program. The other programs on the engine library sit on top: fuzz
 #   (its targets), bench, and the workbench, whose widget-free core may read
-#   inputs through the engine's reader, its runner the core, and its
-#   widgets all of those.
+#   inputs through the engine's reader, its runner the core, its drawing
+#   (render: pictures without widgets, also for programs without a window)
+#   the core, and its widgets all of those.
 #
 #   scripts/check-includes.sh [ROOT]
 #
@@ -37,9 +38,10 @@ declare -A may_use=(
   [gis]="common diagnostics acoustics model input propagation runs merge gis"
   [workbench/core]="common diagnostics acoustics model input core"
   [workbench/runner]="common core runner"
-  [workbench/ui]="common diagnostics acoustics model input propagation runs core runner ui"
+  [workbench/render]="common diagnostics acoustics model input core render"
+  [workbench/ui]="common diagnostics acoustics model input propagation runs core runner render ui"
   [fuzz]="common diagnostics acoustics model input propagation runs program core fuzz"
-  [bench]="common diagnostics acoustics model input propagation runs program core ui bench"
+  [bench]="common diagnostics acoustics model input propagation runs program core render ui bench"
 )
 
 status=0

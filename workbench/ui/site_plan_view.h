@@ -54,7 +54,6 @@ protected:
 
 private:
     int elementUnder(QPointF point_px) const;
-    void drawOverlay(class QPainter &painter) const;
 
     std::shared_ptr<const SitePlan> m_plan;
     QVector<int> m_highlighted;
