@@ -53,7 +53,7 @@ show_step "$build/isodxf/isodxf" "$input" "$stem.ktr" dB
 
 echo
 echo "== zajtérkép"
-"$root/scripts/noise-map.sh" "$input" "$stem-zajterkep.png"
+"$build/workbench/velora4-zajterkep" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
 # The same map for GIS: the GeoTIFF of levels and the GeoPackage of bands

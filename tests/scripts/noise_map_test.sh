@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The noise-map script draws a site whose included files are all there, and
-# refuses, naming the file, when any of them is missing, the last one too.
+# The noise map program draws a site whose included files are all there, and
+# refuses, naming the file, when any of them is missing, the last one too;
+# it never draws over a file the input is made of.
+#
+#   noise_map_test.sh VELORA4-ZAJTERKEP
 set -uo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-noise_map="$root/scripts/noise-map.sh"
+noise_map="$1"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -26,7 +28,9 @@ site() {
     for included in "$@"; do printf 'ZINC %s\r\n' "$included"; done
     printf 'ZPOF P1 5 5 1 90\r\n'
   } >"$scratch/terv/$name.inp"
-  printf '0 0 50\n0 10 55\n\n10 0 60\n10 10 65\n\n' >"$scratch/terv/$name.dat"
+  # The engine's grid file: the northern row first, west to east.
+  printf '0.00\t10.00\t00055.000\r\n10.00\t10.00\t00065.000\r\n\r\n0.00\t0.00\t00050.000\r\n10.00\t0.00\t00060.000\r\n\r\n' \
+    >"$scratch/terv/$name.dat"
 }
 
 # expect_refused NAME MISSING INCLUDED...
@@ -37,9 +41,9 @@ expect_refused() {
   local message status
   message="$(cd "$scratch" && "$noise_map" "terv/$name.inp" 2>&1 >/dev/null)"
   status=$?
-  local expected="Nincs ilyen fájl: terv/$missing (a(z) terv/$name.inp ZINC sorában)"
   [ "$status" -eq 1 ] || fail "$name: exit code $status, not 1"
-  [ "$message" = "$expected" ] || fail "$name: says \"$message\", not \"$expected\""
+  # The engine's own words, naming the missing file.
+  [[ $message == "STOP HIBA"*"parancs=ZINC"*"$missing"* ]] || fail "$name: says \"$message\""
   [ ! -e "$scratch/terv/$name-zajterkep.png" ] || fail "$name: a picture was drawn"
 }
 
@@ -50,6 +54,11 @@ expect_refused only-missing hianyzo.inp hianyzo.inp
 site complete epuletek.inp
 (cd "$scratch" && "$noise_map" terv/complete.inp) || fail "complete: exit code $?"
 [ -s "$scratch/terv/complete-zajterkep.png" ] || fail "complete: no picture"
+
+# A picture named as the input's own file is refused, and the file stays.
+before="$(cat "$scratch/terv/epuletek.inp")"
+(cd "$scratch" && "$noise_map" terv/complete.inp terv/epuletek.inp 2>/dev/null) && fail "overwrote an included file"
+[ "$(cat "$scratch/terv/epuletek.inp")" = "$before" ] || fail "the included file changed"
 
 [ "$failures" -eq 0 ] && echo "noise map: all cases behave"
 exit $((failures > 0))

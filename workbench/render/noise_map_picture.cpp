@@ -1,0 +1,304 @@
+#include "render/noise_map_picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/band_colour.h"
+#include "core/contour_lines.h"
+
+namespace {
+
+const QColor contourColour(0x20, 0x20, 0x20);
+const QColor receiverColour(0x1F, 0x4E, 0xA8);
+
+// The 5 dB classes of the legend: below 35, 35-40 ... 80-85, from 85.
+constexpr double legendLowest_db = 35.0;
+constexpr double legendHighest_db = 85.0;
+constexpr double legendStep_db = 5.0;
+
+QColor colourOf(double level_db)
+{
+    const BandColour band = bandColour(level_db);
+    return QColor(band.red, band.green, band.blue);
+}
+
+QString decibels(double value, int decimals)
+{
+    return QLocale(QLocale::Hungarian).toString(value, 'f', decimals);
+}
+
+// One pixel per receptor, the southern row first: drawn into the grid's
+// extent under the plan's north-up transform, the image's first row lands
+// at the extent's smallest y. Receptors without a level stay transparent.
+QImage bandImage(const GridRaster &raster)
+{
+    QImage image(raster.columns, raster.rows, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const bool northFirst = raster.dy_m < 0;
+    const bool eastFirst = raster.dx_m < 0;
+    for (int row = 0; row < raster.rows; ++row) {
+        const int y = northFirst ? raster.rows - 1 - row : row;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int column = 0; column < raster.columns; ++column) {
+            const float level = raster.at(column, row);
+            if (std::isnan(level))
+                continue;
+            const int x = eastFirst ? raster.columns - 1 - column : column;
+            line[x] = colourOf(level).rgba();
+        }
+    }
+    return image;
+}
+
+QPen cosmeticPen(const QColor &colour, double width_px)
+{
+    QPen pen(colour, width_px, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// Writes through a temporary name, so that a failed export leaves no half
+// picture and an earlier one stays whole.
+QString commitTemporary(const QString &temporary, const QString &path)
+{
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(temporary);
+        return QStringLiteral("A korábbi fájl nem írható felül: %1").arg(QDir::toNativeSeparators(path));
+    }
+    if (!QFile::rename(temporary, path)) {
+        QFile::remove(temporary);
+        return QStringLiteral("A fájl nem írható: %1").arg(QDir::toNativeSeparators(path));
+    }
+    return {};
+}
+
+}  // namespace
+
+NoiseMapPicture::NoiseMapPicture(NoiseMapContent content) : m_content(std::move(content))
+{
+    if (m_content.raster.columns > 0 && m_content.raster.rows > 0)
+        m_bands = bandImage(m_content.raster);
+    for (double level : m_content.contourLevels) {
+        QPainterPath path;
+        for (const QVector<QPointF> &line : contourLines(m_content.raster, level)) {
+            if (line.size() < 2)
+                continue;
+            path.moveTo(line.first());
+            for (qsizetype i = 1; i < line.size(); ++i)
+                path.lineTo(line.at(i));
+        }
+        m_contours.append(path);
+    }
+}
+
+QRectF NoiseMapPicture::bounds_m() const
+{
+    QRectF bounds = m_content.raster.extent();
+    if (m_content.plan && !m_content.plan->bounds.isNull())
+        bounds = bounds.isNull() ? m_content.plan->bounds : bounds.united(m_content.plan->bounds);
+    return bounds;
+}
+
+void NoiseMapPicture::paintMap(QPainter &painter, const PlanViewport &view,
+                               const MapLayers &layers) const
+{
+    const QTransform toScreen = planToScreen(view);
+    if (layers.bands && !m_bands.isNull()) {
+        painter.save();
+        painter.setTransform(toScreen, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(m_content.raster.extent(), m_bands);
+        painter.restore();
+    }
+    if (layers.contours) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(toScreen, true);
+        painter.setPen(cosmeticPen(contourColour, 0.8));
+        painter.setBrush(Qt::NoBrush);
+        for (const QPainterPath &path : m_contours)
+            painter.drawPath(path);
+        painter.restore();
+    }
+    if (m_content.plan)
+        paintPlan(painter, *m_content.plan, view, layers.plan);
+    if (!layers.receiverLevels)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    const QFontMetrics metrics(bold);
+    for (const ObservationLevel &receiver : m_content.receivers) {
+        const QString text = receiver.level_db
+                                 ? QStringLiteral("%1 %2 dB").arg(receiver.id, decibels(*receiver.level_db, 1))
+                                 : QStringLiteral("%1 nincs szint").arg(receiver.id);
+        const QPointF corner = toScreen.map(receiver.position_m) + QPointF(8, 6);
+        QRectF box(corner, QSizeF(metrics.horizontalAdvance(text) + 8, metrics.height() + 2));
+        painter.setPen(cosmeticPen(receiverColour, 1.0));
+        painter.setBrush(QColor(255, 255, 255, 220));
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+    painter.restore();
+}
+
+QSizeF NoiseMapPicture::paintLegend(QPainter &painter, QPointF at) const
+{
+    const QFontMetrics metrics(painter.font());
+    const double rowHeight = metrics.height() + 4;
+    const double swatch = rowHeight - 4;
+    QStringList labels;
+    QVector<double> levels;
+    labels << QStringLiteral("< %1").arg(decibels(legendLowest_db, 0));
+    levels << legendLowest_db - 1;
+    for (double low = legendLowest_db; low < legendHighest_db; low += legendStep_db) {
+        labels << QStringLiteral("%1 – %2").arg(decibels(low, 0), decibels(low + legendStep_db, 0));
+        levels << low;
+    }
+    labels << QStringLiteral("≥ %1").arg(decibels(legendHighest_db, 0));
+    levels << legendHighest_db;
+
+    painter.save();
+    painter.setPen(Qt::black);
+    const QString heading = QStringLiteral("LAeq [dB]");
+    painter.drawText(at + QPointF(0, metrics.ascent()), heading);
+    double width = metrics.horizontalAdvance(heading);
+    // Loudest on top, as a scale reads.
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const qsizetype index = labels.size() - 1 - i;
+        const QPointF row = at + QPointF(0, rowHeight * double(i + 1));
+        painter.setBrush(colourOf(levels.at(index)));
+        painter.setPen(QPen(Qt::black, 0.5));
+        painter.drawRect(QRectF(row + QPointF(0, 2), QSizeF(swatch * 1.6, swatch)));
+        painter.setPen(Qt::black);
+        painter.drawText(row + QPointF(swatch * 1.6 + 6, metrics.ascent() + 2), labels.at(index));
+        width = std::max(width, swatch * 1.6 + 6 + metrics.horizontalAdvance(labels.at(index)));
+    }
+    painter.restore();
+    return QSizeF(width, rowHeight * double(labels.size() + 1));
+}
+
+void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
+                  const MapLayers &layers, std::optional<double> scaleDenominator,
+                  double dotsPerMetre, std::optional<QPointF> centre_m)
+{
+    painter.save();
+    painter.fillRect(page, Qt::white);
+    QFont titleFont = painter.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    const double margin = std::max(8.0, page.width() * 0.015);
+    painter.setFont(titleFont);
+    const QFontMetrics titleMetrics(titleFont);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(page.left() + margin, page.top() + margin, page.width() - 2 * margin,
+                            titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, picture.content().title);
+    painter.restore();
+
+    // The legend's width decides the map's.
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    QPainter measure(&probe);
+    measure.setFont(painter.font());
+    const QSizeF legend = picture.paintLegend(measure, QPointF());
+    measure.end();
+
+    const double top = page.top() + 2 * margin + titleMetrics.height();
+    const QRectF mapArea(page.left() + margin, top,
+                         page.width() - 3 * margin - legend.width(), page.bottom() - margin - top);
+    PlanViewport view;
+    view.size_px = mapArea.size();
+    if (scaleDenominator && *scaleDenominator > 0) {
+        view.pixelsPerMetre = dotsPerMetre / *scaleDenominator;
+        view.centre_m = centre_m.value_or(picture.bounds_m().center());
+    } else {
+        view.fit(picture.bounds_m(), 8.0);
+        if (centre_m)
+            view.centre_m = *centre_m;
+    }
+
+    painter.save();
+    painter.setClipRect(mapArea);
+    painter.translate(mapArea.topLeft());
+    picture.paintMap(painter, view, layers);
+    paintScaleBar(painter, view, QPointF(10, mapArea.height() - 14), mapArea.width() / 4);
+    paintNorthArrow(painter, QPointF(mapArea.width() - 24, 10));
+    painter.restore();
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0.8));
+    painter.drawRect(mapArea);
+    painter.restore();
+
+    painter.save();
+    picture.paintLegend(painter, QPointF(mapArea.right() + margin, mapArea.top()));
+    if (scaleDenominator && *scaleDenominator > 0) {
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(mapArea.right() + margin, mapArea.top() + legend.height() + 24),
+                         QStringLiteral("M = 1 : %1").arg(QLocale(QLocale::Hungarian)
+                                                              .toString(*scaleDenominator, 'f', 0)));
+    }
+    painter.restore();
+}
+
+QString saveMapPng(const QString &path, QSize size_px, const NoiseMapPicture &picture,
+                   const MapLayers &layers, std::optional<QPointF> centre_m,
+                   std::optional<double> pixelsPerMetre)
+{
+    QImage image(size_px, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        const double dotsPerMetre = pixelsPerMetre ? *pixelsPerMetre : 1.0;
+        paintMapPage(painter, QRectF(QPointF(), QSizeF(size_px)), picture, layers,
+                     pixelsPerMetre ? std::optional<double>(1.0) : std::nullopt, dotsPerMetre,
+                     centre_m);
+    }
+    const QString temporary = path + QStringLiteral(".tmp");
+    if (!image.save(temporary, "PNG")) {
+        QFile::remove(temporary);
+        return QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path));
+    }
+    return commitTemporary(temporary, path);
+}
+
+QString saveMapPdf(const QString &path, bool a3, const NoiseMapPicture &picture,
+                   const MapLayers &layers, std::optional<double> scaleDenominator,
+                   std::optional<QPointF> centre_m)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    {
+        QPdfWriter writer(temporary);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(a3 ? QPageSize::A3 : QPageSize::A4),
+                                         QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(picture.content().title);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            QFile::remove(temporary);
+            return QStringLiteral("A PDF nem írható: %1").arg(QDir::toNativeSeparators(path));
+        }
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        const double dotsPerMetre = writer.resolution() / 0.0254;
+        paintMapPage(painter, QRectF(QPointF(), page.size()), picture, layers, scaleDenominator,
+                     dotsPerMetre, centre_m);
+        painter.end();
+    }
+    if (QFileInfo(temporary).size() == 0) {
+        QFile::remove(temporary);
+        return QStringLiteral("A PDF nem írható: %1").arg(QDir::toNativeSeparators(path));
+    }
+    return commitTemporary(temporary, path);
+}

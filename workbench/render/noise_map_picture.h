@@ -1,0 +1,90 @@
+// The noise map: the grid run's levels in the 5 dB band colours, contour
+// lines at the contouring's levels, the site's layers of the input the
+// results were made from, and the observation points with their levels.
+// One drawing for the map tab, the exported pictures and the map program
+// that works without a window.
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+#include "core/grid_raster.h"
+#include "core/observation_levels.h"
+#include "core/plan_viewport.h"
+#include "core/site_plan.h"
+#include "render/plan_painter.h"
+
+class QPainter;
+
+struct NoiseMapContent {
+    // The site's layers; null draws the levels alone.
+    std::shared_ptr<const SitePlan> plan;
+    GridRaster raster;
+    QVector<ObservationLevel> receivers;
+    QVector<double> contourLevels;
+    // "Zajtérkép: gyor-ipartelep, 4 m magasságban"
+    QString title;
+};
+
+struct MapLayers {
+    bool bands = true;
+    bool contours = true;
+    bool receiverLevels = true;
+    PlanLayers plan = siteOnMap();
+
+    // Over the bands: outlines and sources, no terrain fill or receptors.
+    static PlanLayers siteOnMap()
+    {
+        PlanLayers layers;
+        layers.terrain = false;
+        layers.vegetation = false;
+        layers.grid = false;
+        return layers;
+    }
+};
+
+class NoiseMapPicture {
+public:
+    // Prepares what every picture reuses: the band image (one pixel per
+    // receptor) and the contour lines.
+    explicit NoiseMapPicture(NoiseMapContent content);
+
+    const NoiseMapContent &content() const { return m_content; }
+    // The grid's cells and the site together.
+    QRectF bounds_m() const;
+
+    // The map in `view`: bands, contours, site, observation points.
+    void paintMap(QPainter &painter, const PlanViewport &view, const MapLayers &layers) const;
+    // The band legend with its top left corner at `at`; its size in pixels.
+    QSizeF paintLegend(QPainter &painter, QPointF at) const;
+
+private:
+    NoiseMapContent m_content;
+    QImage m_bands;
+    QVector<QPainterPath> m_contours;
+};
+
+// A page for a report: the title, the map filling the rest of `page` at
+// `scaleDenominator` (1:N on paper of `dotsPerMetre`) or fitted when none,
+// the legend, a scale bar and a north arrow.
+void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
+                  const MapLayers &layers, std::optional<double> scaleDenominator,
+                  double dotsPerMetre, std::optional<QPointF> centre_m = std::nullopt);
+
+// The page as a PNG picture of `size_px`. An empty string when written, else
+// the reason.
+QString saveMapPng(const QString &path, QSize size_px, const NoiseMapPicture &picture,
+                   const MapLayers &layers, std::optional<QPointF> centre_m = std::nullopt,
+                   std::optional<double> pixelsPerMetre = std::nullopt);
+// The page as a one-page PDF on A4 or A3, landscape, at 1:N when given.
+QString saveMapPdf(const QString &path, bool a3, const NoiseMapPicture &picture,
+                   const MapLayers &layers, std::optional<double> scaleDenominator,
+                   std::optional<QPointF> centre_m = std::nullopt);

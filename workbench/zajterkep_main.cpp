@@ -1,0 +1,122 @@
+// The noise map of a grid run as a PNG picture, for users without the
+// workbench:
+//
+//   velora4-zajterkep SITE.inp [PICTURE.png]
+//
+// reads the input as the engine reads it (with the files it includes),
+// SITE.dat and, when there is one, SITE.vdat, and writes PICTURE.png
+// (SITE-zajterkep.png by default): the levels in 5 dB bands in the EU
+// colours, contour lines at the band edges, the site's layers, the
+// observation points with their levels, legend, scale bar and north arrow.
+// It is the workbench's own drawing; without a display it draws offscreen.
+// Messages are UTF-8 on standard error; exit code 1 on any problem, and
+// then no picture is written.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "common/result_names.hpp"
+#include "core/contour_lines.h"
+#include "core/cp1250.h"
+#include "core/grid_raster.h"
+#include "core/observation_levels.h"
+#include "core/project_paths.h"
+#include "core/site_plan.h"
+#include "input/site_reading.hpp"
+#include "render/noise_map_picture.h"
+
+namespace {
+
+// The band edges of the legend, as the contour lines of the picture.
+constexpr int firstContour_db = 35;
+constexpr int contourStep_db = 5;
+constexpr int lastContour_db = 85;
+const QSize pictureSize(1600, 1100);
+
+int refuse(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    return 1;
+}
+
+// Qt needs a platform even for a picture; a machine without a display gets
+// the offscreen one, so that the program runs over ssh and in scripts.
+void chooseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString title(const QString &input, const SitePlan &plan)
+{
+    QString text = QStringLiteral("Zajtérkép: %1").arg(QFileInfo(input).completeBaseName());
+    if (plan.grid)
+        text += QStringLiteral(", %1 m magasságban")
+                    .arg(QLocale(QLocale::Hungarian).toString(plan.grid->height_m, 'g', 4));
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    chooseOffscreenWithoutDisplay();
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty() || arguments.size() > 2)
+        return refuse(QStringLiteral("Használat: velora4-zajterkep projekt.inp [kép.png]"));
+    const QString input = arguments.at(0);
+    const QString picture = arguments.size() == 2
+                                ? arguments.at(1)
+                                : resultPath(input, QString(), suffixText(velora::result_suffix::noise_map_picture));
+    if (!QFileInfo::exists(input))
+        return refuse(QStringLiteral("Nincs ilyen fájl: %1").arg(input));
+
+    velora::SiteReadOptions options;
+    options.report_missing_data = false;
+    options.preparation = velora::SitePreparation::plan;
+    const velora::SiteReading reading =
+        velora::read_site_file(QFile::encodeName(input).toStdString(), options);
+    if (reading.error)
+        return refuse(fromCp1250(QByteArray::fromStdString(velora::engine_stop_line(reading.error->message))).trimmed());
+    QStringList files;
+    for (const std::string &file : reading.files)
+        files << QFile::decodeName(QByteArray::fromStdString(file));
+    // The picture never takes the place of a file the input is made of.
+    for (const QString &file : files)
+        if (QFileInfo(file) == QFileInfo(picture))
+            return refuse(QStringLiteral("A(z) %1 a bemenet része, nem írható felül; adjon meg más képnevet!")
+                              .arg(picture));
+
+    auto plan = std::make_shared<SitePlan>(buildSitePlan(reading.model, files));
+    const GridRasterRead grid = readGridRaster(resultPath(input, QString(), QStringLiteral(".dat")));
+    if (!grid.ok())
+        return refuse(grid.error);
+
+    NoiseMapContent content;
+    content.raster = grid.raster;
+    content.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
+    content.title = title(input, *plan);
+    const QString vdat = resultPath(input, QString(), QStringLiteral(".vdat"));
+    if (QFileInfo::exists(vdat)) {
+        const ObservationLevelsRead levels = readObservationLevels(vdat, *plan);
+        if (!levels.ok())
+            return refuse(levels.error);
+        content.receivers = levels.levels;
+    }
+    content.plan = plan;
+
+    const NoiseMapPicture map(std::move(content));
+    const QString failure = saveMapPng(picture, pictureSize, map, MapLayers{});
+    if (!failure.isEmpty())
+        return refuse(failure);
+    return 0;
+}
