@@ -263,6 +263,41 @@ private slots:
                 || (open[0].first() == east && open[0].last() == west));
     }
 
+    void a_saddle_is_split_by_the_cells_mean_data()
+    {
+        // One cell, 60 dB in its north-western and south-eastern corners,
+        // 50 dB in the others: the mean, 55, joins the high corners below it.
+        QTest::addColumn<double>("level");
+        QTest::addColumn<float>("cutOff");
+        QTest::newRow("above the mean: the high corners apart") << 56.0 << 60.0f;
+        QTest::newRow("below the mean: the low corners apart") << 54.0 << 50.0f;
+    }
+
+    void a_saddle_is_split_by_the_cells_mean()
+    {
+        QFETCH(double, level);
+        QFETCH(float, cutOff);
+        QTemporaryDir folder;
+        const GridRaster raster = readFixture(folder, {60, 50, 50, 60}, 2);
+        QCOMPARE(raster.rows, 2);
+        const QVector<QVector<QPointF>> lines = contourLines(raster, level);
+        QCOMPARE(lines.size(), 2);
+        // Each line runs round one corner of the cut-off pair, 4 m from it.
+        for (const QVector<QPointF> &line : lines) {
+            QCOMPARE(line.size(), 2);
+            int around = 0;
+            for (int corner = 0; corner < 4; ++corner) {
+                const QPointF position = raster.position(corner % 2, corner / 2);
+                const auto distance = [&](QPointF p) { return std::hypot(p.x() - position.x(), p.y() - position.y()); };
+                if (std::abs(distance(line[0]) - 4.0) < 1e-9 && std::abs(distance(line[1]) - 4.0) < 1e-9) {
+                    QCOMPARE(raster.at(corner % 2, corner / 2), cutOff);
+                    ++around;
+                }
+            }
+            QCOMPARE(around, 1);
+        }
+    }
+
     void unreadable_grid_files_are_refused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
