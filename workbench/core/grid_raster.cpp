@@ -89,9 +89,16 @@ GridRasterRead readGridRaster(const QString &datPath) {
     }
 
     // Rows as the file's blocks. A run stopped while writing leaves a last
-    // line without its end, or a last row without its closing empty line.
+    // line without its end, or a last row without its closing empty line;
+    // a file of another kind tells itself by its first line.
+    const auto notALine = [&](qsizetype line) {
+        return notAGrid(datPath, QStringLiteral("a(z) %1. sor nem „x, y, szint” hármas").arg(line));
+    };
+    Receptor first;
+    if (!parseLine(content.left(content.indexOf('\n')), first)) return {{}, notALine(1)};
+    const qsizetype lineCount = content.count('\n') + (content.endsWith('\n') ? 0 : 1);
+    if (!content.endsWith("\n\n")) return {{}, cutShort(datPath, lineCount)};
     QList<QByteArray> lines = content.split('\n');
-    const bool endsClosed = content.endsWith("\n\n");
     lines.removeLast();  // what follows the last line end: empty when whole
     QVector<QVector<Receptor>> rows(1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -105,15 +112,12 @@ GridRasterRead readGridRaster(const QString &datPath) {
         }
         Receptor receptor;
         if (!parseLine(lines[i], receptor)) {
-            read.error = notAGrid(datPath, QStringLiteral("a(z) %1. sor nem „x, y, szint” hármas")
-                                               .arg(i + 1));
+            read.error = notALine(i + 1);
             return read;
         }
         rows.last().append(receptor);
     }
-    const qsizetype lineCount = content.count('\n') + (content.endsWith('\n') ? 0 : 1);
-    if (!endsClosed || !rows.last().isEmpty()) return {{}, cutShort(datPath, lineCount)};
-    rows.removeLast();
+    rows.removeLast();  // the one the closing empty line opened
 
     const qsizetype columns = rows.first().size();
     for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -306,6 +306,8 @@ private slots:
         QTest::newRow("missing") << QByteArray() << QStringLiteral("Nincs meg a(z) 'PROJEKT.dat'");
         QTest::newRow("cut in a line") << whole.left(whole.size() - 30)
                                        << QStringLiteral("'PROJEKT.dat' eredményfájl csonka");
+        QTest::newRow("cut in a coordinate") << whole.left(whole.size() - 26)
+                                             << QStringLiteral("'PROJEKT.dat' eredményfájl csonka");
         QTest::newRow("last row not closed") << whole.left(whole.size() - 2)
                                              << QStringLiteral("'PROJEKT.dat' eredményfájl csonka");
         QTest::newRow("last row short")
@@ -319,6 +321,8 @@ private slots:
         QTest::newRow("a short row inside") << shortRow << QStringLiteral("a háló 2. sora 3 pontból áll");
         QTest::newRow("another file") << QByteArray("545080 262110\r\n\r\n")
                                       << QStringLiteral("nem receptorháló-eredmény: a(z) 1. sor");
+        QTest::newRow("a text") << QByteArray("ZREC 600 400 50 50 4\r\n")
+                                << QStringLiteral("nem receptorháló-eredmény: a(z) 1. sor");
         QTest::newRow("one column") << datBytes(west_m, north_m, step, step, 1, {40, 41}) << QStringLiteral("legalább két sor és két oszlop");
     }
 
