@@ -153,22 +153,8 @@ double distanceToElement(const PlanElement &element, QPointF point) {
     return nearest;
 }
 
-// Even-odd rule, as an outline crossing itself is filled when drawn.
-bool inside(const QVector<QPointF> &ring, QPointF point) {
-    bool in = false;
-    for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const QPointF &a = ring[i];
-        const QPointF &b = ring[j];
-        if ((a.y() > point.y()) != (b.y() > point.y())
-            && point.x() < (b.x() - a.x()) * (point.y() - a.y()) / (b.y() - a.y()) + a.x()) {
-            in = !in;
-        }
-    }
-    return in;
-}
-
 bool hits(const PlanElement &element, QPointF point, double tolerance_m) {
-    if (element.closed && element.points.size() >= 3 && inside(element.points, point)) return true;
+    if (element.closed && element.points.size() >= 3 && ringContains(element.points, point)) return true;
     return distanceToElement(element, point) <= tolerance_m;
 }
 
@@ -312,6 +298,19 @@ SitePlan buildSitePlan(const velora::Model &model, const QStringList &files) {
     }
     plan.bounds = extent.rect();
     return plan;
+}
+
+bool ringContains(const QVector<QPointF> &ring, QPointF point) {
+    bool in = false;
+    for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const QPointF &a = ring[i];
+        const QPointF &b = ring[j];
+        if ((a.y() > point.y()) != (b.y() > point.y())
+            && point.x() < (b.x() - a.x()) * (point.y() - a.y()) / (b.y() - a.y()) + a.x()) {
+            in = !in;
+        }
+    }
+    return in;
 }
 
 int elementAt(const SitePlan &plan, QPointF point, double tolerance_m) {

@@ -93,6 +93,11 @@ SitePlan buildSitePlan(const velora::Model &model, const QStringList &files);
 // -1 when none.
 int elementAt(const SitePlan &plan, QPointF point, double tolerance_m);
 
+// Whether `point` lies inside the closed ring `ring` (first corner not
+// repeated), by the even-odd rule, as an outline crossing itself is filled
+// when drawn.
+bool ringContains(const QVector<QPointF> &ring, QPointF point);
+
 // The elements written on `line` of file `file` (a source and its elements,
 // a building...), in drawing order.
 QVector<int> elementsOnLine(const SitePlan &plan, int file, int line);
