@@ -55,6 +55,15 @@ void chooseOffscreenWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The program's output is its own messages: Qt's notes about the platform
+// (no runtime folder on a headless machine, and the like) are not the
+// user's business. Anything critical still gets through.
+void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
 QString title(const QString &input, const SitePlan &plan)
 {
     QString text = QStringLiteral("Zajtérkép: %1").arg(QFileInfo(input).completeBaseName());
@@ -69,6 +78,7 @@ QString title(const QString &input, const SitePlan &plan)
 int main(int argc, char **argv)
 {
     chooseOffscreenWithoutDisplay();
+    qInstallMessageHandler(keepQtNotesQuiet);
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty() || arguments.size() > 2)

@@ -15,6 +15,7 @@
 
 #include "core/band_colour.h"
 #include "core/contour_lines.h"
+#include "core/map_level.h"
 
 namespace {
 
@@ -37,24 +38,35 @@ QString decibels(double value, int decimals)
     return QLocale(QLocale::Hungarian).toString(value, 'f', decimals);
 }
 
-// One pixel per receptor, the southern row first: drawn into the grid's
-// extent under the plan's north-up transform, the image's first row lands
-// at the extent's smallest y. Receptors without a level stay transparent.
+// The bands as a picture of the grid's extent, the southern row first:
+// drawn into the extent under the plan's north-up transform, the image's
+// first row lands at the smallest y. Each pixel takes the level the cursor
+// would read there, so band edges run between receptors as the contour
+// lines do, not along the receptors' cells. Pixels without a level stay
+// transparent. A few pixels per receptor on small grids; one on town-sized
+// ones, so the picture stays a few million pixels at most.
 QImage bandImage(const GridRaster &raster)
 {
-    QImage image(raster.columns, raster.rows, QImage::Format_ARGB32);
+    constexpr double mostPixels = 4.0e6;
+    constexpr int mostPixelsPerReceptor = 8;
+    const double receptors = double(raster.columns) * double(raster.rows);
+    const int perReceptor =
+        std::clamp(int(std::sqrt(mostPixels / std::max(receptors, 1.0))), 1, mostPixelsPerReceptor);
+    const int width = raster.columns * perReceptor;
+    const int height = raster.rows * perReceptor;
+    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    const bool northFirst = raster.dy_m < 0;
-    const bool eastFirst = raster.dx_m < 0;
-    for (int row = 0; row < raster.rows; ++row) {
-        const int y = northFirst ? raster.rows - 1 - row : row;
+    const QRectF extent = raster.extent();
+    const double pixelWidth_m = extent.width() / width;
+    const double pixelHeight_m = extent.height() / height;
+    for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int column = 0; column < raster.columns; ++column) {
-            const float level = raster.at(column, row);
-            if (std::isnan(level))
-                continue;
-            const int x = eastFirst ? raster.columns - 1 - column : column;
-            line[x] = colourOf(level).rgba();
+        const double y_m = extent.top() + (y + 0.5) * pixelHeight_m;
+        for (int x = 0; x < width; ++x) {
+            const std::optional<double> level =
+                levelAt(raster, nullptr, QPointF(extent.left() + (x + 0.5) * pixelWidth_m, y_m));
+            if (level)
+                line[x] = colourOf(*level).rgba();
         }
     }
     return image;

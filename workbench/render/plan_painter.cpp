@@ -105,7 +105,7 @@ void paintReach(QPainter &painter, const PlanElement &source, double radius_m,
         reach = stroker.createStroke(outline).united(source.closed ? outline : QPainterPath());
     }
     painter.save();
-    painter.setTransform(toScreen);
+    painter.setTransform(toScreen, true);
     painter.setPen(cosmeticPen(highlightColour, 1.5, Qt::DashLine));
     painter.setBrush(radiusFill);
     painter.drawPath(reach);
@@ -116,7 +116,7 @@ void paintGrid(QPainter &painter, const PlanGrid &grid, const QTransform &toScre
                const QRectF &visible_m, double pixelsPerMetre)
 {
     painter.save();
-    painter.setTransform(toScreen);
+    painter.setTransform(toScreen, true);
     painter.setPen(cosmeticPen(gridColour, 1.2, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(grid.extent);
@@ -143,7 +143,7 @@ void paintElement(QPainter &painter, const PlanElement &element, const QTransfor
 {
     const QPainterPath path = worldPath(element);
     painter.save();
-    painter.setTransform(toScreen);
+    painter.setTransform(toScreen, true);
     switch (element.kind) {
     case PlanKind::terrain:
         painter.setPen(cosmeticPen(terrainHigh.darker(130), 1.0));
@@ -293,7 +293,7 @@ void paintPlan(QPainter &painter, const SitePlan &plan, const PlanViewport &view
         if (element.points.size() == 1) {
             painter.drawEllipse(toScreen.map(element.points.first()), 10.0, 10.0);
         } else {
-            painter.setTransform(toScreen);
+            painter.setTransform(toScreen, true);
             painter.drawPath(worldPath(element));
         }
         painter.restore();
