@@ -1,0 +1,135 @@
+// The noise map picture: bands where the receptors are, nothing where they
+// have no level, the site's layers on the same spot as the levels under
+// them (also when the map is drawn into part of a page), and exports that
+// leave no partial file.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include "core/band_colour.h"
+#include "render/noise_map_picture.h"
+
+namespace {
+
+// Four columns and three rows of receptors 10 m apart, the engine's order
+// (northern row first); the second receptor of the top row has none.
+GridRaster smallGrid()
+{
+    GridRaster raster;
+    raster.columns = 4;
+    raster.rows = 3;
+    raster.x0_m = 1000.0;
+    raster.y0_m = 2020.0;
+    raster.dx_m = 10.0;
+    raster.dy_m = -10.0;
+    raster.level_db = {62.0f, std::numeric_limits<float>::quiet_NaN(), 62.0f, 62.0f,
+                       62.0f, 62.0f, 62.0f, 62.0f,
+                       47.0f, 47.0f, 47.0f, 47.0f};
+    return raster;
+}
+
+QColor colourOf(double level)
+{
+    const BandColour band = bandColour(level);
+    return QColor(band.red, band.green, band.blue);
+}
+
+// A building of its own colour over the middle of the grid.
+std::shared_ptr<SitePlan> planWithBuilding()
+{
+    auto plan = std::make_shared<SitePlan>();
+    PlanElement building;
+    building.kind = PlanKind::building;
+    building.id = QStringLiteral("E1");
+    building.points = {{1012, 2008}, {1018, 2008}, {1018, 2012}, {1012, 2012}};
+    building.closed = true;
+    building.value = 10;
+    plan->elements.append(building);
+    plan->bounds = QRectF(QPointF(1012, 2008), QPointF(1018, 2012));
+    plan->minHeight_m = 10;
+    plan->maxHeight_m = 10;
+    return plan;
+}
+
+}  // namespace
+
+class TestNoiseMapPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bands_lie_under_their_receptors_and_the_site_on_top()
+    {
+        NoiseMapContent content;
+        content.raster = smallGrid();
+        content.plan = planWithBuilding();
+        const NoiseMapPicture picture(std::move(content));
+        MapLayers layers;
+        layers.contours = false;
+
+        PlanViewport view;
+        view.size_px = QSizeF(400, 300);
+        view.fit(picture.bounds_m(), 0.0);
+        QImage image(400, 300, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        // Drawn into part of a page, as the exported pages do.
+        const QPointF offset(37, 23);
+        {
+            QImage page(400 + 37, 300 + 23, QImage::Format_ARGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            painter.translate(offset);
+            picture.paintMap(painter, view, layers);
+            painter.end();
+            image = page.copy(37, 23, 400, 300);
+        }
+        auto pixel = [&](QPointF point_m) {
+            return image.pixelColor(view.toScreen(point_m).toPoint());
+        };
+        QCOMPARE(pixel({1000, 2000}), colourOf(47.0));
+        QCOMPARE(pixel({1030, 2010}), colourOf(62.0));
+        // A receptor without a level takes its neighbours' band, never the
+        // palest one a 0 dB would give.
+        QCOMPARE(pixel({1010, 2020}), colourOf(62.0));
+        // The building where its coordinates say, not where the page starts.
+        const QColor roof = pixel({1015, 2010});
+        QVERIFY2(roof != colourOf(62.0) && roof != colourOf(47.0), qPrintable(roof.name()));
+        QCOMPARE(pixel({1015, 2013.5}), colourOf(62.0));
+    }
+
+    void exports_write_whole_files_or_none()
+    {
+        NoiseMapContent content;
+        content.raster = smallGrid();
+        content.title = QStringLiteral("Zajtérkép: próba");
+        const NoiseMapPicture picture(std::move(content));
+        QTemporaryDir folder;
+
+        const QString pdf = folder.filePath("terkep.pdf");
+        QCOMPARE(saveMapPdf(pdf, false, picture, MapLayers{}, 500.0), QString());
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(5).startsWith("%PDF"));
+
+        const QString png = folder.filePath("terkep.png");
+        QCOMPARE(saveMapPng(png, QSize(800, 600), picture, MapLayers{}), QString());
+        QCOMPARE(QImage(png).size(), QSize(800, 600));
+
+        // A folder that is not there: a reason, and no file left anywhere.
+        const QString nowhere = folder.filePath("nincs/terkep.pdf");
+        QVERIFY(!saveMapPdf(nowhere, true, picture, MapLayers{}, std::nullopt).isEmpty());
+        QVERIFY(!saveMapPng(folder.filePath("nincs/terkep.png"), QSize(80, 60), picture,
+                            MapLayers{}).isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList({"terkep.pdf", "terkep.png"}));
+    }
+};
+
+QTEST_MAIN(TestNoiseMapPicture)
+#include "tst_noise_map_picture.moc"
