@@ -58,7 +58,7 @@ echo "$stem-zajterkep.png"
 
 # The same map for GIS: the GeoTIFF of levels and the GeoPackage of bands
 # in the contour levels above; then the GeoTIFF painted in the bands'
-# colours by GDAL beside the gnuplot map, to compare the two.
+# colours by GDAL beside the map picture, to compare the two.
 show_step "$build/gis/velora4-gis" "$input" --savok "$first:$last:$step" --szinskala
 gdaldem color-relief -q -alpha -of PNG --config GDAL_PAM_ENABLED NO \
   "$stem.tif" "$stem-szinskala.txt" "$stem-gis.png"
@@ -77,7 +77,7 @@ unset key
 set size ratio -1
 set title "A GeoTIFF (gdaldem color-relief, EU színek)"
 plot $(gp_single_quoted "$stem-gis.png") binary filetype=png with rgbalpha
-set title "A gnuplot zajtérkép"
+set title "A zajtérkép (velora4-zajterkep)"
 plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
 unset multiplot
 GP

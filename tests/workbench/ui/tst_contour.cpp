@@ -486,7 +486,8 @@ private slots:
             QVERIFY(project.write(suffix));
         const QString running = project.folder.filePath("running");
         script("gnuplot", {"touch:" + project.file(".ktr")});
-        script(hanging, {"touch:" + running, "touch:" + project.file(".dxf"), "hang"});
+        // The drawing first: "running" tells the test the child is past it.
+        script(hanging, {"touch:" + project.file(".dxf"), "touch:" + running, "hang"});
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         searchOnly(window, {m_bin.path()});
