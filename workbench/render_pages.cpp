@@ -7,7 +7,9 @@
 // layer chosen as line sources.
 // With --run it then presses the grid run on the project and draws the
 // calculation page while the engine works and after it has finished, then
-// contours the grid and draws the noise map's tab; then edits the example
+// contours the grid in 5 dB steps and draws the noise map's tab with the
+// level under the pointer, and exports the map as a PDF
+// (zajterkep-export.pdf) as the export button would; then edits the example
 // without running it again and draws the calculation page, whose results
 // now come from an earlier input, and makes a typo and draws the input page
 // with the typo's line marked. The children are found
@@ -23,6 +25,9 @@
 #include <QListWidget>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTabWidget>
@@ -39,6 +44,8 @@
 #include "ui/dxf_import_dialog.h"
 #include "ui/input_editor.h"
 #include "ui/input_page.h"
+#include "ui/noise_map_panel.h"
+#include "ui/noise_map_view.h"
 #include "ui/main_window.h"
 #include "ui/site_plan_panel.h"
 #include "ui/site_plan_view.h"
@@ -92,6 +99,7 @@ private:
 class PageDrawer {
 public:
     PageDrawer(MainWindow &window, const QDir &output) : m_window(window), m_output(output) {}
+    const QDir &output() const { return m_output; }
 
     bool click(const char *name)
     {
@@ -183,7 +191,7 @@ bool drawDxfImport(MainWindow &window, UserDialogs &dialogs, const QString &plan
 }
 
 // The grid run, caught while the engine works and once it is done, then the
-// noise map that contouring draws from it.
+// noise map with the contouring's lines, and its export for a report.
 bool drawRun(MainWindow &window, PageDrawer &drawer)
 {
     constexpr int hours = 6 * 3600 * 1000;
@@ -203,16 +211,48 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
     if (!drawer.endedWell("the grid run") || !drawer.grab("workbench-szamitas-kesz.png"))
         return false;
 
+    // Band edges as a report shows them.
+    const std::pair<const char *, int> levels[] = {{"seMindB", 35}, {"seLepkozdB", 5}, {"seMaxdB", 85}};
+    for (const auto &[name, value] : levels)
+        window.findChild<QSpinBox *>(QLatin1String(name))->setValue(value);
     if (!drawer.click("sbKonturozas"))
         return false;
     drawer.waitFor([&] { return !drawer.running(); }, hours);
     const auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcKimenet"));
-    if (!drawer.endedWell("the noise map") || tabs == nullptr ||
+    auto *map = window.findChild<NoiseMapPanel *>(QStringLiteral("ZajterkepPanel"));
+    if (!drawer.endedWell("the contouring") || tabs == nullptr || map == nullptr ||
         tabs->currentWidget()->objectName() != QLatin1String("tsTERKEP")) {
-        complain(QStringLiteral("the noise map was not drawn"));
+        complain(QStringLiteral("the noise map was not shown"));
         return false;
     }
-    return drawer.grab("workbench-zajterkep.png");
+    drawer.waitFor([&] { return !map->loading(); }, hours);
+    if (!map->view()->picture()) {
+        complain(QStringLiteral("the noise map was not read: ") + map->loadError());
+        return false;
+    }
+    // The pointer rests beside the first observation point, as an engineer
+    // reading a level off the map would hold it.
+    const auto &receivers = map->view()->picture()->content().receivers;
+    if (!receivers.isEmpty()) {
+        const QPointF at = map->view()->viewport().toScreen(receivers.first().position_m + QPointF(-25, -25));
+        QMouseEvent move(QEvent::MouseMove, at, map->view()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map->view(), &move);
+    }
+    if (!drawer.grab("workbench-zajterkep.png"))
+        return false;
+
+    MapExportRequest report;
+    report.path = drawer.output().filePath(QStringLiteral("zajterkep-export.pdf"));
+    report.pdf = true;
+    report.paper = QPageSize::A4;
+    report.visiblePartOnly = false;
+    report.title = map->view()->picture()->content().title;
+    QFile::remove(report.path);
+    if (!map->exportMap(report).isEmpty())
+        return false;
+    QTextStream(stdout) << report.path << '\n';
+    return true;
 }
 
 // The input page's site plan, with a source chosen by putting the caret on

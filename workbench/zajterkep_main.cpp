@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +23,10 @@
 #include "common/result_names.hpp"
 #include "core/contour_lines.h"
 #include "core/cp1250.h"
-#include "core/grid_raster.h"
-#include "core/observation_levels.h"
 #include "core/project_paths.h"
 #include "core/site_plan.h"
 #include "input/site_reading.hpp"
+#include "render/noise_map_loading.h"
 #include "render/noise_map_picture.h"
 
 namespace {
@@ -38,6 +36,7 @@ constexpr int firstContour_db = 35;
 constexpr int contourStep_db = 5;
 constexpr int lastContour_db = 85;
 const QSize pictureSize(1600, 1100);
+constexpr double pictureDotsPerInch = 150.0;
 
 int refuse(const QString &message)
 {
@@ -62,15 +61,6 @@ void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext &, const QString 
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-}
-
-QString title(const QString &input, const SitePlan &plan)
-{
-    QString text = QStringLiteral("Zajtérkép: %1").arg(QFileInfo(input).completeBaseName());
-    if (plan.grid)
-        text += QStringLiteral(", %1 m magasságban")
-                    .arg(QLocale(QLocale::Hungarian).toString(plan.grid->height_m, 'g', 4));
-    return text;
 }
 
 }  // namespace
@@ -106,26 +96,18 @@ int main(int argc, char **argv)
             return refuse(QStringLiteral("A(z) %1 a bemenet része, nem írható felül; adjon meg más képnevet!")
                               .arg(picture));
 
-    auto plan = std::make_shared<SitePlan>(buildSitePlan(reading.model, files));
-    const GridRasterRead grid = readGridRaster(resultPath(input, QString(), QStringLiteral(".dat")));
-    if (!grid.ok())
-        return refuse(grid.error);
-
-    NoiseMapContent content;
-    content.raster = grid.raster;
-    content.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
-    content.title = title(input, *plan);
-    const QString vdat = resultPath(input, QString(), QStringLiteral(".vdat"));
-    if (QFileInfo::exists(vdat)) {
-        const ObservationLevelsRead levels = readObservationLevels(vdat, *plan);
-        if (!levels.ok())
-            return refuse(levels.error);
-        content.receivers = levels.levels;
-    }
-    content.plan = plan;
-
-    const NoiseMapPicture map(std::move(content));
-    const QString failure = saveMapPng(picture, pictureSize, map, MapLayers{});
+    auto plan = std::make_shared<const SitePlan>(buildSitePlan(reading.model, files));
+    NoiseMapSource source;
+    source.gridPath = resultPath(input, QString(), QStringLiteral(".dat"));
+    source.observationPath = resultPath(input, QString(), QStringLiteral(".vdat"));
+    source.plan = plan;
+    source.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
+    source.title = noiseMapTitle(input, plan.get());
+    const NoiseMapLoad map = loadNoiseMap(source);
+    if (!map.ok())
+        return refuse(map.error);
+    const QString failure =
+        saveMapPng(picture, pictureSize, pictureDotsPerInch, *map.picture, MapLayers{}, MapFrame{});
     if (!failure.isEmpty())
         return refuse(failure);
     return 0;

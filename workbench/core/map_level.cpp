@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 
-namespace {
-
 bool insideBuilding(const SitePlan &plan, QPointF point) {
     for (const PlanElement &element : plan.elements) {
         if (element.kind == PlanKind::building && element.closed && element.points.size() >= 3
@@ -15,6 +13,8 @@ bool insideBuilding(const SitePlan &plan, QPointF point) {
     }
     return false;
 }
+
+namespace {
 
 // The cell's lower corner index and the fraction across it, for an index
 // already held to [0, count - 1].

@@ -24,3 +24,6 @@
 // (gnuplot's, the GIS bands and contourLines) lie where linear dB
 // interpolation puts the level, so the cursor on a 55 dB line reads 55.000.
 std::optional<double> levelAt(const GridRaster &raster, const SitePlan *plan, QPointF point_m);
+
+// `point_m` lies inside one of the plan's buildings, where no level is shown.
+bool insideBuilding(const SitePlan &plan, QPointF point_m);

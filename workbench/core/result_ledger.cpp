@@ -75,6 +75,14 @@ void ResultLedger::contoured(const QDateTime &at)
     }
 }
 
+std::optional<std::uint64_t> ResultLedger::inputHash(ResultSet set) const
+{
+    const Record &kept = record(set);
+    if (!kept.present || kept.failed || kept.adoptPending)
+        return std::nullopt;
+    return kept.hash;
+}
+
 ResultStatus ResultLedger::status(ResultSet set) const
 {
     const Record &kept = record(set);

@@ -62,6 +62,10 @@ public:
     void contoured(const QDateTime &at);
 
     ResultStatus status(ResultSet set) const;
+    // The engine's hash of the input the results were made from; none while
+    // that is not known (no results, a failed run, results found on disk
+    // before the first reading, or older than their input).
+    std::optional<std::uint64_t> inputHash(ResultSet set) const;
 
 private:
     struct Record {

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +18,18 @@
 #include "core/map_level.h"
 
 namespace {
+
+constexpr double metresPerInch = 0.0254;
+// Pages are laid out in units of the screen's usual 1/96 inch, in which the
+// map's lines and marks are sized.
+constexpr double pageDotsPerInch = 96.0;
+
+void setDotsPerInch(QImage &image, double dotsPerInch)
+{
+    const int dotsPerMetre = int(std::lround(dotsPerInch / metresPerInch));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+}
 
 const QColor contourColour(0x20, 0x20, 0x20);
 const QColor receiverColour(0x1F, 0x4E, 0xA8);
@@ -70,6 +82,28 @@ QImage bandImage(const GridRaster &raster)
         }
     }
     return image;
+}
+
+// A label box of `size` beside the point at `at_px`: below right, above
+// right, below left or above left, whichever first misses the labels placed
+// before it; below right when none does. Points a few metres apart (the
+// houses along a road) then keep every level readable.
+QRectF freePlaceFor(QSizeF size, QPointF at_px, const QVector<QRectF> &placed)
+{
+    constexpr double gap_px = 7.0;
+    const QPointF corners[] = {
+        at_px + QPointF(gap_px, gap_px * 0.8),
+        at_px + QPointF(gap_px, -gap_px * 0.8 - size.height()),
+        at_px + QPointF(-gap_px - size.width(), gap_px * 0.8),
+        at_px + QPointF(-gap_px - size.width(), -gap_px * 0.8 - size.height()),
+    };
+    for (const QPointF &corner : corners) {
+        const QRectF box(corner, size);
+        if (std::none_of(placed.begin(), placed.end(),
+                         [&](const QRectF &other) { return other.intersects(box); }))
+            return box;
+    }
+    return QRectF(corners[0], size);
 }
 
 QPen cosmeticPen(const QColor &colour, double width_px)
@@ -151,13 +185,15 @@ void NoiseMapPicture::paintMap(QPainter &painter, const PlanViewport &view,
     QFont bold = painter.font();
     bold.setBold(true);
     painter.setFont(bold);
-    const QFontMetrics metrics(bold);
+    const QFontMetricsF metrics(bold, painter.device());
+    QVector<QRectF> placed;
     for (const ObservationLevel &receiver : m_content.receivers) {
         const QString text = receiver.level_db
                                  ? QStringLiteral("%1 %2 dB").arg(receiver.id, decibels(*receiver.level_db, 1))
                                  : QStringLiteral("%1 nincs szint").arg(receiver.id);
-        const QPointF corner = toScreen.map(receiver.position_m) + QPointF(8, 6);
-        QRectF box(corner, QSizeF(metrics.horizontalAdvance(text) + 8, metrics.height() + 2));
+        const QSizeF size(metrics.horizontalAdvance(text) + 8, metrics.height() + 2);
+        const QRectF box = freePlaceFor(size, toScreen.map(receiver.position_m), placed);
+        placed.append(box);
         painter.setPen(cosmeticPen(receiverColour, 1.0));
         painter.setBrush(QColor(255, 255, 255, 220));
         painter.drawRect(box);
@@ -168,7 +204,19 @@ void NoiseMapPicture::paintMap(QPainter &painter, const PlanViewport &view,
 
 QSizeF NoiseMapPicture::paintLegend(QPainter &painter, QPointF at) const
 {
-    const QFontMetrics metrics(painter.font());
+    return layoutLegend(painter, at, true);
+}
+
+QSizeF NoiseMapPicture::legendSize(QPainter &painter) const
+{
+    return layoutLegend(painter, QPointF(), false);
+}
+
+QSizeF NoiseMapPicture::layoutLegend(QPainter &painter, QPointF at, bool draw) const
+{
+    // Measured on the device drawn on: a PDF or a picture of its own
+    // resolution sets its text at another size than the screen does.
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const double rowHeight = metrics.height() + 4;
     const double swatch = rowHeight - 4;
     QStringList labels;
@@ -182,11 +230,16 @@ QSizeF NoiseMapPicture::paintLegend(QPainter &painter, QPointF at) const
     labels << QStringLiteral("≥ %1").arg(decibels(legendHighest_db, 0));
     levels << legendHighest_db;
 
+    const QString heading = QStringLiteral("LAeq [dB]");
+    double width = metrics.horizontalAdvance(heading);
+    for (const QString &label : labels)
+        width = std::max(width, swatch * 1.6 + 6 + metrics.horizontalAdvance(label));
+    if (!draw)
+        return QSizeF(width, rowHeight * double(labels.size() + 1));
+
     painter.save();
     painter.setPen(Qt::black);
-    const QString heading = QStringLiteral("LAeq [dB]");
     painter.drawText(at + QPointF(0, metrics.ascent()), heading);
-    double width = metrics.horizontalAdvance(heading);
     // Loudest on top, as a scale reads.
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const qsizetype index = labels.size() - 1 - i;
@@ -196,15 +249,13 @@ QSizeF NoiseMapPicture::paintLegend(QPainter &painter, QPointF at) const
         painter.drawRect(QRectF(row + QPointF(0, 2), QSizeF(swatch * 1.6, swatch)));
         painter.setPen(Qt::black);
         painter.drawText(row + QPointF(swatch * 1.6 + 6, metrics.ascent() + 2), labels.at(index));
-        width = std::max(width, swatch * 1.6 + 6 + metrics.horizontalAdvance(labels.at(index)));
     }
     painter.restore();
     return QSizeF(width, rowHeight * double(labels.size() + 1));
 }
 
 void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
-                  const MapLayers &layers, std::optional<double> scaleDenominator,
-                  double dotsPerMetre, std::optional<QPointF> centre_m)
+                  const MapLayers &layers, const MapFrame &frame, double dotsPerMetre)
 {
     painter.save();
     painter.fillRect(page, Qt::white);
@@ -213,7 +264,7 @@ void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     const double margin = std::max(8.0, page.width() * 0.015);
     painter.setFont(titleFont);
-    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetricsF titleMetrics(titleFont, painter.device());
     painter.setPen(Qt::black);
     painter.drawText(QRectF(page.left() + margin, page.top() + margin, page.width() - 2 * margin,
                             titleMetrics.height()),
@@ -221,24 +272,21 @@ void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &
     painter.restore();
 
     // The legend's width decides the map's.
-    QImage probe(1, 1, QImage::Format_ARGB32);
-    QPainter measure(&probe);
-    measure.setFont(painter.font());
-    const QSizeF legend = picture.paintLegend(measure, QPointF());
-    measure.end();
+    const QSizeF legend = picture.legendSize(painter);
 
     const double top = page.top() + 2 * margin + titleMetrics.height();
     const QRectF mapArea(page.left() + margin, top,
                          page.width() - 3 * margin - legend.width(), page.bottom() - margin - top);
+    const std::optional<double> scaleDenominator =
+        frame.scaleDenominator && *frame.scaleDenominator > 0 ? frame.scaleDenominator : std::nullopt;
+    const QRectF area_m = frame.area_m.isEmpty() ? picture.bounds_m() : frame.area_m;
     PlanViewport view;
     view.size_px = mapArea.size();
-    if (scaleDenominator && *scaleDenominator > 0) {
+    if (scaleDenominator) {
         view.pixelsPerMetre = dotsPerMetre / *scaleDenominator;
-        view.centre_m = centre_m.value_or(picture.bounds_m().center());
+        view.centre_m = area_m.center();
     } else {
-        view.fit(picture.bounds_m(), 8.0);
-        if (centre_m)
-            view.centre_m = *centre_m;
+        view.fit(area_m, 8.0);
     }
 
     painter.save();
@@ -264,19 +312,26 @@ void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &
     painter.restore();
 }
 
-QString saveMapPng(const QString &path, QSize size_px, const NoiseMapPicture &picture,
-                   const MapLayers &layers, std::optional<QPointF> centre_m,
-                   std::optional<double> pixelsPerMetre)
+QString saveMapPng(const QString &path, QSize size_px, double dotsPerInch,
+                   const NoiseMapPicture &picture, const MapLayers &layers, const MapFrame &frame)
 {
     QImage image(size_px, QImage::Format_ARGB32);
+    if (image.isNull())
+        return QStringLiteral("A kép mérete túl nagy: %1 × %2 képpont")
+            .arg(size_px.width())
+            .arg(size_px.height());
+    // Laid out at the page's own resolution, so that text, lines and the
+    // legend keep their size on paper whatever the picture's resolution.
+    setDotsPerInch(image, pageDotsPerInch);
     image.fill(Qt::white);
     {
+        const double zoom = dotsPerInch / pageDotsPerInch;
         QPainter painter(&image);
-        const double dotsPerMetre = pixelsPerMetre ? *pixelsPerMetre : 1.0;
-        paintMapPage(painter, QRectF(QPointF(), QSizeF(size_px)), picture, layers,
-                     pixelsPerMetre ? std::optional<double>(1.0) : std::nullopt, dotsPerMetre,
-                     centre_m);
+        painter.scale(zoom, zoom);
+        paintMapPage(painter, QRectF(QPointF(), QSizeF(size_px) / zoom), picture, layers, frame,
+                     pageDotsPerInch / metresPerInch);
     }
+    setDotsPerInch(image, dotsPerInch);
     const QString temporary = path + QStringLiteral(".tmp");
     if (!image.save(temporary, "PNG")) {
         QFile::remove(temporary);
@@ -285,17 +340,15 @@ QString saveMapPng(const QString &path, QSize size_px, const NoiseMapPicture &pi
     return commitTemporary(temporary, path);
 }
 
-QString saveMapPdf(const QString &path, bool a3, const NoiseMapPicture &picture,
-                   const MapLayers &layers, std::optional<double> scaleDenominator,
-                   std::optional<QPointF> centre_m)
+QString saveMapPdf(const QString &path, QPageSize::PageSizeId paper,
+                   const NoiseMapPicture &picture, const MapLayers &layers, const MapFrame &frame)
 {
     const QString temporary = path + QStringLiteral(".tmp");
     {
         QPdfWriter writer(temporary);
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(a3 ? QPageSize::A3 : QPageSize::A4),
-                                         QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
+        writer.setResolution(int(pageDotsPerInch));
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Landscape,
+                                         QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         writer.setTitle(picture.content().title);
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -303,9 +356,8 @@ QString saveMapPdf(const QString &path, bool a3, const NoiseMapPicture &picture,
             return QStringLiteral("A PDF nem írható: %1").arg(QDir::toNativeSeparators(path));
         }
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-        const double dotsPerMetre = writer.resolution() / 0.0254;
-        paintMapPage(painter, QRectF(QPointF(), page.size()), picture, layers, scaleDenominator,
-                     dotsPerMetre, centre_m);
+        paintMapPage(painter, QRectF(QPointF(), page.size()), picture, layers, frame,
+                     writer.resolution() / metresPerInch);
         painter.end();
     }
     if (QFileInfo(temporary).size() == 0) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -58,6 +59,8 @@ public:
     explicit NoiseMapPicture(NoiseMapContent content);
 
     const NoiseMapContent &content() const { return m_content; }
+    // A report's own title.
+    void setTitle(const QString &title) { m_content.title = title; }
     // The grid's cells and the site together.
     QRectF bounds_m() const;
 
@@ -65,26 +68,38 @@ public:
     void paintMap(QPainter &painter, const PlanViewport &view, const MapLayers &layers) const;
     // The band legend with its top left corner at `at`; its size in pixels.
     QSizeF paintLegend(QPainter &painter, QPointF at) const;
+    // The legend's size as `painter` would draw it.
+    QSizeF legendSize(QPainter &painter) const;
 
 private:
+    QSizeF layoutLegend(QPainter &painter, QPointF at, bool draw) const;
+
     NoiseMapContent m_content;
     QImage m_bands;
     QVector<QPainterPath> m_contours;
 };
 
-// A page for a report: the title, the map filling the rest of `page` at
-// `scaleDenominator` (1:N on paper of `dotsPerMetre`) or fitted when none,
-// the legend, a scale bar and a north arrow.
-void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
-                  const MapLayers &layers, std::optional<double> scaleDenominator,
-                  double dotsPerMetre, std::optional<QPointF> centre_m = std::nullopt);
+// What part of the map a page shows.
+struct MapFrame {
+    // The part of the site to show (EOV metres); the whole map when empty.
+    QRectF area_m;
+    // 1:N on paper: the area's centre in the middle of the map. Fitted to
+    // the page when none.
+    std::optional<double> scaleDenominator;
+};
 
-// The page as a PNG picture of `size_px`. An empty string when written, else
-// the reason.
-QString saveMapPng(const QString &path, QSize size_px, const NoiseMapPicture &picture,
-                   const MapLayers &layers, std::optional<QPointF> centre_m = std::nullopt,
-                   std::optional<double> pixelsPerMetre = std::nullopt);
-// The page as a one-page PDF on A4 or A3, landscape, at 1:N when given.
-QString saveMapPdf(const QString &path, bool a3, const NoiseMapPicture &picture,
-                   const MapLayers &layers, std::optional<double> scaleDenominator,
-                   std::optional<QPointF> centre_m = std::nullopt);
+// A page for a report: the title, the map filling the rest of `page` as
+// `frame` says (1:N on a device of `dotsPerMetre`), the legend, a scale bar
+// and a north arrow.
+void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
+                  const MapLayers &layers, const MapFrame &frame, double dotsPerMetre);
+
+// The page as a PNG picture of `size_px` at `dotsPerInch` (which a 1:N
+// scale refers to, and which the file records). An empty string when
+// written, else the reason; a failed export leaves no file and an earlier
+// one whole.
+QString saveMapPng(const QString &path, QSize size_px, double dotsPerInch,
+                   const NoiseMapPicture &picture, const MapLayers &layers, const MapFrame &frame);
+// The page as a one-page PDF on `paper`, landscape.
+QString saveMapPdf(const QString &path, QPageSize::PageSizeId paper,
+                   const NoiseMapPicture &picture, const MapLayers &layers, const MapFrame &frame);

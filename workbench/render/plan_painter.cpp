@@ -1,6 +1,6 @@
 #include "render/plan_painter.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -308,7 +308,7 @@ void paintScaleBar(QPainter &painter, const PlanViewport &view, QPointF start_px
 {
     const double length_m = scaleBarLength_m(view.pixelsPerMetre, maxLength_px);
     const double length_px = length_m * view.pixelsPerMetre;
-    const QFontMetrics metrics(painter.font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(cosmeticPen(Qt::black, 2.0));

@@ -18,10 +18,9 @@ RunController::RunController(QObject *parent)
       m_velora(namedRunner("DosComVelora", this)),
       m_test(namedRunner("DosComTeszt", this)),
       m_contour(namedRunner("DosComKontur", this)),
-      m_map(namedRunner("DosComTerkep", this)),
       m_dxf(namedRunner("DosComDxf", this))
 {
-    for (ConsoleRunner *runner : {m_velora, m_test, m_contour, m_map, m_dxf}) {
+    for (ConsoleRunner *runner : {m_velora, m_test, m_contour, m_dxf}) {
         connect(runner, &ConsoleRunner::newChars, this, [this](const QString &chars) {
             if (m_active)
                 emit newChars(*m_active, chars);
@@ -48,7 +47,7 @@ ConsoleRunner *RunController::runner(const char *objectName) const
     return findChild<ConsoleRunner *>(QLatin1String(objectName), Qt::FindDirectChildrenOnly);
 }
 
-ConsoleRunner *RunController::runnerFor(RunKind kind, bool second) const
+ConsoleRunner *RunController::runnerFor(RunKind kind) const
 {
     switch (kind) {
     case RunKind::vip:
@@ -57,7 +56,7 @@ ConsoleRunner *RunController::runnerFor(RunKind kind, bool second) const
     case RunKind::test:
         return m_test;
     case RunKind::contour:
-        return second ? m_map : m_contour;
+        return m_contour;
     case RunKind::dxf:
         return m_dxf;
     }
@@ -70,23 +69,10 @@ bool RunController::start(RunKind kind, const ChildCommand &command, const RunOr
         return false;
     m_active = kind;
     m_stopping = false;
-    m_second = false;
     m_origin = origin;
-    ConsoleRunner *runner = runnerFor(kind, false);
+    ConsoleRunner *runner = runnerFor(kind);
     runner->setCommand(command);
     emit stateChanged();
-    runner->execute();
-    return true;
-}
-
-bool RunController::continueWith(const ChildCommand &command)
-{
-    if (!m_mayContinue || !m_active)
-        return false;
-    m_mayContinue = false;
-    m_second = true;
-    ConsoleRunner *runner = runnerFor(*m_active, true);
-    runner->setCommand(command);
     runner->execute();
     return true;
 }
@@ -97,7 +83,7 @@ void RunController::stop(RunKind kind)
         return;
     m_stopping = true;
     emit stateChanged();
-    runnerFor(kind, m_second)->stop();
+    runnerFor(kind)->stop();
 }
 
 void RunController::stopAll()
@@ -108,18 +94,12 @@ void RunController::stopAll()
 
 void RunController::childEnded(ConsoleRunner *runner, const QString &result)
 {
-    if (!m_active || runner != runnerFor(*m_active, m_second))
+    if (!m_active || runner != runnerFor(*m_active))
         return;
     const RunKind kind = *m_active;
     const bool stopped = runner->isStopped();
-    m_mayContinue = kind == RunKind::contour && !m_second && !stopped;
     emit finished(kind, result, stopped);
-    m_mayContinue = false;
-    // A second child started from finished() keeps the run going.
-    if (m_active && runnerFor(*m_active, m_second)->isRunning())
-        return;
     m_active.reset();
     m_stopping = false;
-    m_second = false;
     emit stateChanged();
 }

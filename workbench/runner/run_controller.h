@@ -48,17 +48,10 @@ public:
     bool mayStart(RunKind) const { return !m_active; }
     // The project the active run (or the one that just ended) belongs to.
     const RunOrigin &origin() const { return m_origin; }
-    // The contouring's second child (the map) is the one running, or the
-    // one whose end is being reported.
-    bool inSecondChild() const { return m_active && m_second; }
 
     // Starts `command` as a run of `kind` for `origin`. False, and nothing
     // started, while another run is active.
     bool start(RunKind kind, const ChildCommand &command, const RunOrigin &origin);
-    // The contouring is two children in a row (gnuplot, then the map): the
-    // second one starts inside the same run, which stays active. Only from
-    // the finished() of the first; false otherwise.
-    bool continueWith(const ChildCommand &command);
     // The STOP button: the active run's child is killed, and the run stays
     // "stopping" until it has ended. Nothing happens for another kind.
     void stop(RunKind kind);
@@ -66,7 +59,7 @@ public:
     void stopAll();
 
     // The runner of each child program, named as the window's design names
-    // them (DosComVelora, DosComTeszt, DosComKontur, DosComTerkep, DosComDxf).
+    // them (DosComVelora, DosComTeszt, DosComKontur, DosComDxf).
     ConsoleRunner *runner(const char *objectName) const;
 
 signals:
@@ -74,22 +67,18 @@ signals:
     void newChars(RunKind kind, const QString &chars);
     void newLine(RunKind kind, const QString &line, OutputType type);
     // Once per child: the result text of the command history, and whether
-    // STOP ended it. For the contouring's first child the run goes on only
-    // if the receiver calls continueWith; otherwise it ends after this.
+    // STOP ended it. The run counts as active until its receivers return.
     void finished(RunKind kind, const QString &result, bool stopped);
 
 private:
-    ConsoleRunner *runnerFor(RunKind kind, bool second) const;
+    ConsoleRunner *runnerFor(RunKind kind) const;
     void childEnded(ConsoleRunner *runner, const QString &result);
 
     ConsoleRunner *m_velora;
     ConsoleRunner *m_test;
     ConsoleRunner *m_contour;
-    ConsoleRunner *m_map;
     ConsoleRunner *m_dxf;
     std::optional<RunKind> m_active;
     bool m_stopping = false;
-    bool m_second = false;
-    bool m_mayContinue = false;
     RunOrigin m_origin;
 };

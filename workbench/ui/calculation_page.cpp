@@ -29,14 +29,13 @@
 #include "core/cpu_topology.h"
 #include "core/gnuplot_script.h"
 #include "core/input_scan.h"
-#include "core/noise_map.h"
 #include "core/project.h"
 #include "core/result_notice_texts.h"
 #include "core/run_estimate.h"
 #include "core/run_log.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
-#include "ui/noise_map_view.h"
+#include "ui/noise_map_panel.h"
 #include "ui/output_pane.h"
 #include "ui/notice_style.h"
 #include "ui/page_header.h"
@@ -249,16 +248,17 @@ QTabWidget *CalculationPage::buildOutputTabs()
     std::tie(tsKONTUR, OutMemoKONTUR, m_noticeKONTUR) = addPane(
         "tsKONTUR", "OutMemoKONTUR", "lbEredmenyKONTUR", QStringLiteral("KONTÚROZÁS eredmények"));
 
-    // The noise map's tab is there only while a map of this project is.
+    // The noise map's tab is there only while grid results of this project
+    // are.
     tsTERKEP = new QWidget(pcKimenet);
     tsTERKEP->setObjectName(QStringLiteral("tsTERKEP"));
     m_noticeTERKEP = newNotice("lbEredmenyTERKEP", tsTERKEP);
-    imgZajterkep = new NoiseMapView(tsTERKEP);
+    m_mapPanel = new NoiseMapPanel(m_dialogs, tsTERKEP);
     auto *map = new QVBoxLayout(tsTERKEP);
     map->setContentsMargins(0, 0, 0, 0);
     map->setSpacing(0);
     map->addWidget(m_noticeTERKEP);
-    map->addWidget(imgZajterkep, 1);
+    map->addWidget(m_mapPanel, 1);
     pcKimenet->setTabVisible(pcKimenet->addTab(tsTERKEP, QStringLiteral("ZAJTÉRKÉP")), false);
     return pcKimenet;
 }
@@ -315,7 +315,9 @@ void CalculationPage::projectChanged()
     for (OutputPane *pane : {OutMemoVIP, OutMemoRECH, OutMemoKONTUR})
         if (!(m_runs.anyActive() && pane == outmemo))
             pane->clearPane();
-    forgetNoiseMap();
+    m_mapPanel->clear();
+    m_project.gridRunInput = {};
+    m_project.currentInput = {};
     teszt_futido = 0;
     SetCpuThreads(tbCPUszal->value());
     m_runError.reset();
@@ -348,7 +350,7 @@ void CalculationPage::refreshResultNotices()
     const std::pair<QLabel *, ResultSet> notices[] = {{m_noticeVIP, ResultSet::vip},
                                                       {m_noticeRECH, ResultSet::grid},
                                                       {m_noticeKONTUR, ResultSet::contour},
-                                                      {m_noticeTERKEP, ResultSet::contour}};
+                                                      {m_noticeTERKEP, ResultSet::grid}};
     for (const auto &[notice, set] : notices) {
         const ResultStatus status = m_project.results.status(set);
         const QString text = resultNoticeText(status);
@@ -373,6 +375,7 @@ void CalculationPage::refreshResultNotices()
             notice->show();
         }
     }
+    refreshNoiseMap();
 }
 
 void CalculationPage::RefreshRunButtons()
@@ -457,15 +460,16 @@ void CalculationPage::startRun(RunKind kind, const ChildCommand &command,
     m_runs.start(kind, command, {m_project.futid, m_project.futmag});
 }
 
-void CalculationPage::noteRunInput(RunKind kind)
+void CalculationPage::noteRunInput()
 {
     m_runInput = {};
+    m_runPlan = {};
     QFile file(m_project.futid);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const InputCheckResult read = checkInput(file.readAll(), m_project.futid);
     m_runInput = {read.vipHash, read.gridHash};
-    Q_UNUSED(kind);
+    m_runPlan = {read.gridHash, read.plan};
 }
 
 void CalculationPage::sbVIPClick()
@@ -480,7 +484,7 @@ void CalculationPage::sbVIPClick()
     outmemo = OutMemoVIP;
     outmemo->clearPane();
     outmemo->setEnabled(false);
-    noteRunInput(RunKind::vip);
+    noteRunInput();
     startRun(RunKind::vip, engineVip(m_project.futid), QStringLiteral(" ..."));
 }
 
@@ -500,7 +504,7 @@ void CalculationPage::sbFuttatClick()
     outmemo = OutMemoRECH;
     outmemo->clearPane();
     outmemo->setEnabled(false);
-    noteRunInput(RunKind::grid);
+    noteRunInput();
     calc_start.start();
     startRun(RunKind::grid, engineGrid(m_project.futid, tbCPUszal->value()),
              QStringLiteral(" ..."));
@@ -534,9 +538,7 @@ void CalculationPage::childChars(RunKind kind, const QString &chars)
 {
     if (kind == RunKind::test || !outmemo)
         return;
-    // The map renderer speaks UTF-8, every other child Windows-1250.
-    const bool map = kind == RunKind::contour && m_runs.inSecondChild();
-    outmemo->onChars(map ? rendererText(chars) : chars);
+    outmemo->onChars(chars);
 }
 
 void CalculationPage::childOutput(RunKind kind, const QString &line, OutputType type)
@@ -546,13 +548,10 @@ void CalculationPage::childOutput(RunKind kind, const QString &line, OutputType 
             tesztmemo.append(line);
         return;
     }
-    if (!outmemo)
-        return;
-    const bool map = kind == RunKind::contour && m_runs.inSecondChild();
     // gnuplot's own words are not shown.
-    if (kind == RunKind::contour && !map)
+    if (!outmemo || kind == RunKind::contour)
         return;
-    outmemo->onLine(map ? rendererText(line) : line, type);
+    outmemo->onLine(line, type);
 }
 
 void CalculationPage::endHistoryLine(const QString &result)
@@ -572,10 +571,7 @@ void CalculationPage::childFinished(RunKind kind, const QString &result, bool st
         testFinished(stopped);
         return;
     case RunKind::contour:
-        if (m_runs.inSecondChild())
-            mapFinished(result);
-        else
-            contourFinished(result);
+        contourFinished(result);
         return;
     case RunKind::dxf:
         dxfFinished(result);
@@ -595,15 +591,19 @@ void CalculationPage::engineFinished(RunKind kind, const QString &result, bool s
         // The log goes under the name of the project the run was started on.
         writeRunLog(grid ? gridLogPath(origin.futid, origin.futmag)
                          : vipLogPath(origin.futid, origin.futmag));
-        if (sameProject)
+        if (sameProject) {
             m_project.results.runSucceeded(set, grid ? m_runInput.grid : m_runInput.vip,
                                            QDateTime::currentDateTime());
+            if (grid)
+                m_project.gridRunInput = m_runPlan;
+        }
     } else if (sameProject) {
         m_project.results.runFailed(set);
         if (!stopped)
             lookForRunError();
     }
     outmemo->setEnabled(true);
+    refreshResultNotices();
 }
 
 void CalculationPage::lookForRunError()

@@ -15,10 +15,11 @@
 #include "core/input_check.h"
 #include "core/line_splitter.h"
 #include "core/result_ledger.h"
+#include "core/stamped_plan.h"
 #include "runner/run_controller.h"
 
 class CommandHistory;
-class NoiseMapView;
+class NoiseMapPanel;
 class OutputPane;
 class PageHeader;
 class QComboBox;
@@ -103,18 +104,19 @@ private:
     void engineFinished(RunKind kind, const QString &result, bool stopped);
     void testFinished(bool stopped);
     void contourFinished(const QString &result);
-    void mapFinished(const QString &result);
     void dxfFinished(const QString &result);
 
     void startRun(RunKind kind, const ChildCommand &command, const QString &historySuffix);
     void endHistoryLine(const QString &result);
     // Reads the project file as the engine will, for the hash that ties the
     // coming results to it.
-    void noteRunInput(RunKind kind);
+    void noteRunInput();
     void lookForRunError();
     bool askAboutEarlierInput(ResultSet set);
     void writeRunLog(const QString &path);
-    void forgetNoiseMap();
+    // The map tab shows the grid results on disk, with the site they were
+    // made from and contours at the boxes' levels; hidden without them.
+    void refreshNoiseMap();
 
     Project &m_project;
     RunController &m_runs;
@@ -154,7 +156,7 @@ private:
     QLabel *m_noticeRECH = nullptr;
     QLabel *m_noticeKONTUR = nullptr;
     QLabel *m_noticeTERKEP = nullptr;
-    NoiseMapView *imgZajterkep = nullptr;
+    NoiseMapPanel *m_mapPanel = nullptr;
     QTimer *Futtimer = nullptr;
 
     // What the last scan found.
@@ -172,7 +174,9 @@ private:
     // The grid heights the scan found, as the hidden chooser lists them.
     QStringList m_heights;
     int m_physicalCores = 1;
-    // The engine's hashes of the input the active run read.
+    // The engine's hashes of the input the active run read, and the site as
+    // it read it.
     InputHashes m_runInput;
+    StampedPlan m_runPlan;
     std::optional<InputCheckResult> m_runError;
 };

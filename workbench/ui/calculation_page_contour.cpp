@@ -1,6 +1,6 @@
 // The calculation page's contouring: gnuplot's contour table from the grid,
-// the noise map drawn from it, and the DXF drawings the converter makes of
-// the contours and the sources.
+// the noise map of the grid with contours at the same levels, and the DXF
+// drawings the converter makes of the contours and the sources.
 #include "ui/calculation_page.h"
 
 #include <QComboBox>
@@ -21,11 +21,12 @@
 #include "core/command_history.h"
 #include "core/command_lines.h"
 #include "core/gnuplot_script.h"
-#include "core/noise_map.h"
+#include "core/contour_lines.h"
 #include "core/project.h"
 #include "core/result_notice_texts.h"
 #include "ui/dialogs.h"
-#include "ui/noise_map_view.h"
+#include "render/noise_map_loading.h"
+#include "ui/noise_map_panel.h"
 #include "ui/output_pane.h"
 #include "ui/run_texts.h"
 
@@ -112,6 +113,10 @@ QGroupBox *CalculationPage::buildContourGroup()
     layout->addStretch(1);
 
     connect(seMindB, &QSpinBox::valueChanged, this, &CalculationPage::seMindBChange);
+    // The map's contour lines follow the boxes at once, as the contouring
+    // will draw them.
+    for (QSpinBox *box : {seMindB, seLepkozdB, seMaxdB})
+        connect(box, &QSpinBox::valueChanged, this, &CalculationPage::refreshNoiseMap);
     connect(sbKonturozas, &QPushButton::clicked, this, &CalculationPage::sbKonturozasClick);
     connect(sbDXF, &QPushButton::clicked, this, &CalculationPage::sbDXFClick);
     connect(cbMag, &QComboBox::currentIndexChanged, this, &CalculationPage::cbMagChange);
@@ -199,53 +204,39 @@ void CalculationPage::contourFinished(const QString &result)
     const QString table = resultPath(origin.futid, origin.futmag, QStringLiteral(".ktr"));
     OutMemoKONTUR->appendLine(contourResultLine(table));
     const bool sameProject = origin.futid == m_project.futid;
-    if (result == RunTexts::ok() && QFileInfo::exists(table)) {
-        if (sameProject)
+    const bool made = result == RunTexts::ok() && QFileInfo::exists(table);
+    if (sameProject) {
+        if (made)
             m_project.results.contoured(QDateTime::currentDateTime());
-        // The map belongs to the contouring: the button stays "STOP" until
-        // it is drawn too.
-        const QString picture = noiseMapPicture(origin.futid);
-        // A map left from an earlier grid must not stand in for a failed one.
-        forgetNoiseMap();
-        QFile::remove(picture);
-        outmemo = OutMemoKONTUR;
-        const ChildCommand map = noiseMapCommand(origin.futid, picture);
-        m_history.addStart(QDateTime::currentDateTime(), map.display, QStringLiteral("..."));
-        m_history.removeBlankLines();
-        emit historyChanged();
-        m_runs.continueWith(map);
-        refreshResultNotices();
-        return;
+        else
+            m_project.results.runFailed(ResultSet::contour);
     }
-    if (sameProject)
-        m_project.results.runFailed(ResultSet::contour);
     OutMemoKONTUR->appendLine(QString());
     OutMemoKONTUR->setEnabled(true);
     refreshResultNotices();
+    // The map with these contour lines is what the user wants to see next.
+    if (made && sameProject && pcKimenet->isTabVisible(pcKimenet->indexOf(tsTERKEP)))
+        pcKimenet->setCurrentWidget(tsTERKEP);
 }
 
-void CalculationPage::mapFinished(const QString &result)
+void CalculationPage::refreshNoiseMap()
 {
-    endHistoryLine(result);
-    outmemo = nullptr;
-    const QString picture = noiseMapPicture(m_runs.origin().futid);
-    if (result == RunTexts::ok() && m_runs.origin().futid == m_project.futid) {
-        if (imgZajterkep->load(picture)) {
-            OutMemoKONTUR->appendLine(QStringLiteral("zajtérkép: ") + picture);
-            pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), true);
-            pcKimenet->setCurrentWidget(tsTERKEP);
-        } else {
-            OutMemoKONTUR->appendLine(QStringLiteral("A zajtérkép nem olvasható: ") + picture);
-        }
+    const QString grid = m_project.named() ? m_project.result(QStringLiteral(".dat")) : QString();
+    const int tab = pcKimenet->indexOf(tsTERKEP);
+    if (grid.isEmpty() || !QFileInfo::exists(grid)) {
+        m_mapPanel->clear();
+        pcKimenet->setTabVisible(tab, false);
+        return;
     }
-    OutMemoKONTUR->appendLine(QString());
-    OutMemoKONTUR->setEnabled(true);
-}
-
-void CalculationPage::forgetNoiseMap()
-{
-    imgZajterkep->clearPicture();
-    pcKimenet->setTabVisible(pcKimenet->indexOf(tsTERKEP), false);
+    NoiseMapSource source;
+    source.gridPath = grid;
+    source.observationPath = resultPath(m_project.futid, QString(), QStringLiteral(".vdat"));
+    source.plan = planOfResults(m_project.results.inputHash(ResultSet::grid),
+                                {m_project.gridRunInput, m_project.currentInput});
+    source.contourLevels = contourLevels(seMindB->value(), seLepkozdB->value(), seMaxdB->value());
+    source.title = noiseMapTitle(m_project.futid, source.plan.get());
+    m_mapPanel->showMap(source);
+    pcKimenet->setTabVisible(tab, true);
 }
 
 void CalculationPage::sbDXFClick()

@@ -436,6 +436,8 @@ void MainWindow::noteReading(const InputCheckResult &result, bool asSaved)
             newest = changed;
     }
     m_project.results.inputRead({result.vipHash, result.gridHash}, asSaved, newest);
+    if (result.plan)
+        m_project.currentInput = {result.gridHash, result.plan};
     m_calculationPage->refreshResultNotices();
 }
 

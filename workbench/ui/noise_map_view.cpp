@@ -1,51 +1,144 @@
 #include "ui/noise_map_view.h"
 
-#include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "render/plan_painter.h"
+
+namespace {
+
+// One wheel notch zooms by this factor, as on the site plan.
+constexpr double zoomPerNotch = 1.25;
+constexpr double fitMargin_px = 24.0;
+const QColor legendPaper(255, 255, 255, 225);
+
+}  // namespace
 
 NoiseMapView::NoiseMapView(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("imgZajterkep"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    setObjectName(QStringLiteral("ZajterkepView"));
+    setMouseTracking(true);
+    setMinimumSize(200, 150);
 }
 
-bool NoiseMapView::load(const QString &path)
+void NoiseMapView::setPicture(std::shared_ptr<const NoiseMapPicture> picture)
 {
-    QImageReader reader(path);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        clearPicture();
-        return false;
-    }
-    m_picture = picture;
-    m_path = path;
+    const bool elsewhere = !m_picture || !picture ||
+                           m_picture->content().raster.extent() != picture->content().raster.extent();
+    m_picture = std::move(picture);
+    if (!m_fitted || elsewhere)
+        fitToMap();
     update();
-    return true;
 }
 
 void NoiseMapView::clearPicture()
 {
-    m_picture = QImage();
-    m_path.clear();
+    m_picture.reset();
+    m_fitted = false;
     update();
 }
 
-QRect NoiseMapView::pictureRect() const
+void NoiseMapView::setLayers(const MapLayers &layers)
 {
-    if (m_picture.isNull() || width() <= 0 || height() <= 0)
-        return {};
-    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    m_layers = layers;
+    update();
+}
+
+void NoiseMapView::fitToMap()
+{
+    m_view.size_px = size();
+    if (m_picture && !m_picture->bounds_m().isNull()) {
+        m_view.fit(m_picture->bounds_m(), fitMargin_px);
+        m_fitted = width() > 0 && height() > 0;
+        m_followsSize = true;
+    }
+    update();
+}
+
+void NoiseMapView::panBy(QPointF delta_px)
+{
+    m_followsSize = false;
+    m_view.panBy(delta_px);
+    update();
+}
+
+QRectF NoiseMapView::visibleArea_m() const
+{
+    return QRectF(m_view.toWorld(QPointF(0, height())), m_view.toWorld(QPointF(width(), 0)))
+        .normalized();
+}
+
+void NoiseMapView::resizeEvent(QResizeEvent *)
+{
+    // A fitted map stays fitted (the tab is laid out after the map came);
+    // once the user has moved it, its middle stays in the middle.
+    m_view.size_px = size();
+    if (!m_fitted || m_followsSize)
+        fitToMap();
 }
 
 void NoiseMapView::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(pictureRect(), m_picture);
+    painter.fillRect(rect(), Qt::white);
+    if (!m_picture) {
+        painter.setPen(Qt::darkGray);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Nincs megjeleníthető zajtérkép."));
+        return;
+    }
+    m_picture->paintMap(painter, m_view, m_layers);
+    paintScaleBar(painter, m_view, QPointF(14, height() - 18), 160.0);
+    paintNorthArrow(painter, QPointF(width() - 26, 14));
+    if (!m_layers.bands)
+        return;
+    // The legend on a sheet of its own in the top left corner, so that the
+    // bands under it stay readable beside it.
+    const QPointF corner(10, 10);
+    const QSizeF legend = m_picture->legendSize(painter);
+    painter.fillRect(QRectF(corner, legend + QSizeF(16, 12)), legendPaper);
+    m_picture->paintLegend(painter, corner + QPointF(8, 6));
+}
+
+void NoiseMapView::wheelEvent(QWheelEvent *event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0)
+        return;
+    m_view.size_px = size();
+    m_followsSize = false;
+    m_view.zoomAround(event->position(), std::pow(zoomPerNotch, notches));
+    update();
+    event->accept();
+}
+
+void NoiseMapView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_lastDrag = event->position();
+}
+
+void NoiseMapView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    if (m_lastDrag && (event->buttons() & Qt::LeftButton)) {
+        panBy(at - *m_lastDrag);
+        m_lastDrag = at;
+    }
+    m_pointer = m_view.toWorld(at);
+    emit pointerMoved();
+}
+
+void NoiseMapView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_lastDrag.reset();
+}
+
+void NoiseMapView::leaveEvent(QEvent *)
+{
+    m_pointer.reset();
+    emit pointerMoved();
 }

@@ -1,10 +1,17 @@
-// The noise map picture on its output tab, as large as the tab allows
-// without distorting it.
+// The noise map on its tab: the grid run's bands, contour lines, the site and
+// the observation points' levels, with a legend, a scale bar and a north
+// arrow. Wheel zooms around the pointer, a drag pans; the picture is drawn
+// straight from the prepared map, a few milliseconds even for a town.
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include <QPointF>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "core/plan_viewport.h"
+#include "render/noise_map_picture.h"
 
 class NoiseMapView : public QWidget {
     Q_OBJECT
@@ -12,19 +19,44 @@ class NoiseMapView : public QWidget {
 public:
     explicit NoiseMapView(QWidget *parent = nullptr);
 
-    // False, and nothing shown, when the file is not a picture Qt can read.
-    bool load(const QString &path);
+    // A new map. The first one (and one of another area) is fitted into
+    // view; a map of the same grid keeps the user's zoom and position.
+    void setPicture(std::shared_ptr<const NoiseMapPicture> picture);
+    const NoiseMapPicture *picture() const { return m_picture.get(); }
+    std::shared_ptr<const NoiseMapPicture> sharedPicture() const { return m_picture; }
     void clearPicture();
 
-    const QImage &picture() const { return m_picture; }
-    const QString &path() const { return m_path; }
-    // Where the picture is drawn in the widget now.
-    QRect pictureRect() const;
+    void setLayers(const MapLayers &layers);
+    const MapLayers &layers() const { return m_layers; }
+
+    void fitToMap();
+    // Moves the map by `delta_px`, as a drag does.
+    void panBy(QPointF delta_px);
+    const PlanViewport &viewport() const { return m_view; }
+    // The EOV point under the pointer, while it is over the map.
+    std::optional<QPointF> pointer_m() const { return m_pointer; }
+    // The part of the site in view, for an export of what is shown.
+    QRectF visibleArea_m() const;
+
+signals:
+    void pointerMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    QImage m_picture;
-    QString m_path;
+    std::shared_ptr<const NoiseMapPicture> m_picture;
+    MapLayers m_layers;
+    PlanViewport m_view;
+    bool m_fitted = false;
+    // Fitted, and not moved since: a new size fits the map again.
+    bool m_followsSize = false;
+    std::optional<QPointF> m_pointer;
+    std::optional<QPointF> m_lastDrag;
 };

@@ -130,28 +130,6 @@ private slots:
         QCOMPARE(runs.origin().futid, project.futid);
     }
 
-    // gnuplot and then the map renderer: one run, STOP on it all along.
-    void contouring_runs_its_two_children_as_one_run()
-    {
-        RunController runs;
-        QStringList seen;
-        connect(&runs, &RunController::finished, this,
-                [&](RunKind kind, const QString &result, bool) {
-                    seen << result + (runs.inSecondChild() ? "/map" : "/table");
-                    if (kind == RunKind::contour && !runs.inSecondChild())
-                        QVERIFY(runs.continueWith(script({"sleep:200", "exit:0"})));
-                    QCOMPARE(runs.state(RunKind::contour), RunState::running);
-                });
-        QVERIFY(runs.start(RunKind::contour, script({"exit:0"}), project));
-        QVERIFY(QTest::qWaitFor([&] { return seen.size() == 1; }, 15000));
-        QVERIFY(runs.anyActive());
-        QVERIFY(!runs.mayStart(RunKind::dxf));
-        QVERIFY(waitIdle(runs));
-        QCOMPARE(seen, QStringList({"OK/table", "OK/map"}));
-        // Only from the first child's end.
-        QVERIFY(!runs.continueWith(script({"exit:0"})));
-    }
-
     // Closing the window: the running child is killed and the run ends.
     void closing_stops_what_runs()
     {

@@ -17,6 +17,7 @@
 //   args          write each argument as "arg:<argument>" on its own line
 //   argsto:PATH   write the arguments into PATH, one per line
 //   touch:PATH    create (or empty) the file PATH
+//   copy:FROM|TO  copy the file FROM to TO, as a run writes its results
 //   nice          write "nice:<value>" with this process's nice value
 //   stdin         write "stdin:eof" when standard input is at its end at once,
 //                 else "stdin:data"
@@ -150,6 +151,21 @@ int main(int argc, char **argv) {
             std::FILE *file = std::fopen(value.c_str(), "wb");
             if (!file) return 122;
             std::fclose(file);
+        } else if (startsWith(step, "copy:", &value)) {
+            const std::size_t bar = value.find('|');
+            if (bar == std::string::npos) return 123;
+            std::FILE *from = std::fopen(value.substr(0, bar).c_str(), "rb");
+            if (!from) return 123;
+            std::FILE *to = std::fopen(value.substr(bar + 1).c_str(), "wb");
+            if (!to) {
+                std::fclose(from);
+                return 123;
+            }
+            char buffer[4096];
+            for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+                std::fwrite(buffer, 1, read, to);
+            std::fclose(from);
+            std::fclose(to);
         } else if (step == "nice") {
             writeAll(1, "nice:" + std::to_string(getpriority(PRIO_PROCESS, 0)) + "\n");
         } else if (step == "stdin") {

@@ -112,22 +112,70 @@ private slots:
         QTemporaryDir folder;
 
         const QString pdf = folder.filePath("terkep.pdf");
-        QCOMPARE(saveMapPdf(pdf, false, picture, MapLayers{}, 500.0), QString());
+        QCOMPARE(saveMapPdf(pdf, QPageSize::A4, picture, MapLayers{}, MapFrame{{}, 500.0}),
+                 QString());
         QFile written(pdf);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5).startsWith("%PDF"));
 
         const QString png = folder.filePath("terkep.png");
-        QCOMPARE(saveMapPng(png, QSize(800, 600), picture, MapLayers{}), QString());
-        QCOMPARE(QImage(png).size(), QSize(800, 600));
+        QCOMPARE(saveMapPng(png, QSize(800, 600), 150.0, picture, MapLayers{}, MapFrame{}),
+                 QString());
+        const QImage read(png);
+        QCOMPARE(read.size(), QSize(800, 600));
+        // The resolution a 1:N scale refers to travels with the picture.
+        QCOMPARE(read.dotsPerMeterX(), int(std::lround(150.0 / 0.0254)));
 
         // A folder that is not there: a reason, and no file left anywhere.
         const QString nowhere = folder.filePath("nincs/terkep.pdf");
-        QVERIFY(!saveMapPdf(nowhere, true, picture, MapLayers{}, std::nullopt).isEmpty());
-        QVERIFY(!saveMapPng(folder.filePath("nincs/terkep.png"), QSize(80, 60), picture,
-                            MapLayers{}).isEmpty());
+        QVERIFY(!saveMapPdf(nowhere, QPageSize::A3, picture, MapLayers{}, MapFrame{}).isEmpty());
+        QVERIFY(!saveMapPng(folder.filePath("nincs/terkep.png"), QSize(80, 60), 150.0, picture,
+                            MapLayers{}, MapFrame{})
+                     .isEmpty());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList({"terkep.pdf", "terkep.png"}));
+    }
+
+    // What is shown goes on the page: a part of the map, at 1:N.
+    void a_page_shows_the_chosen_part_at_the_chosen_scale()
+    {
+        NoiseMapContent content;
+        content.raster = smallGrid();
+        const NoiseMapPicture picture(std::move(content));
+        MapLayers layers;
+        layers.contours = false;
+        const QRectF page(0, 0, 1000, 700);
+        auto render = [&](const MapFrame &frame, double dotsPerMetre) {
+            QImage image(page.size().toSize(), QImage::Format_ARGB32);
+            QPainter painter(&image);
+            paintMapPage(painter, page, picture, layers, frame, dotsPerMetre);
+            painter.end();
+            return image;
+        };
+        // Part of the southern row, fitted: the page's map shows 47 dB and
+        // no 62 dB band anywhere.
+        const QImage south = render(MapFrame{QRectF(1001, 1996, 12, 3), std::nullopt}, 1.0);
+        bool loud = false;
+        bool quiet = false;
+        // The map's part of the page: the legend beside it shows every band.
+        for (int y = 0; y < south.height(); y += 5) {
+            for (int x = 0; x < south.width() * 3 / 4; x += 5) {
+                loud = loud || south.pixelColor(x, y) == colourOf(62.0);
+                quiet = quiet || south.pixelColor(x, y) == colourOf(47.0);
+            }
+        }
+        QVERIFY(quiet && !loud);
+        // 1:1000 at 10 000 dots a metre is 10 px a metre: the 40 m wide
+        // grid is 400 px wide on the page.
+        const QImage scaled = render(MapFrame{QRectF(1000, 1997, 40, 30), 1000.0}, 10000.0);
+        int banded = 0;
+        for (int y = 0; y < scaled.height(); ++y) {
+            int row = 0;
+            for (int x = 0; x < scaled.width() * 3 / 4; ++x)
+                row += scaled.pixelColor(x, y) == colourOf(62.0) ? 1 : 0;
+            banded = std::max(banded, row);
+        }
+        QVERIFY2(std::abs(banded - 400) <= 2, qPrintable(QString::number(banded)));
     }
 };
 

@@ -1,6 +1,7 @@
 // The whole road on the bundled example site, pressed through the window as
 // an engineer presses it: the real engine at the observation points and on
-// the grid, the real gnuplot, the noise map renderer and the converter.
+// the grid, the real gnuplot, the noise map read from the results and the
+// converter.
 #include <QDir>
 #include <QFileInfo>
 #include <QSlider>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "core/program_locator.h"
+#include "ui/noise_map_panel.h"
 #include "ui/noise_map_view.h"
 #include "ui/run_fixture.h"
 #include "ui/scripted_dialogs.h"
@@ -55,11 +57,9 @@ private slots:
         MainWindow window(&dialogs);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The programs of this build first, the renderer beside the
-        // workbench, gnuplot along PATH.
+        // The programs of this build first, gnuplot along PATH.
         searchOnly(window, QStringList{QFileInfo(QStringLiteral(VELORA4_PROGRAM)).path(),
-                                       QFileInfo(QStringLiteral(ISODXF_PROGRAM)).path(),
-                                       QStringLiteral(WORKBENCH_PROGRAM_DIR)} +
+                                       QFileInfo(QStringLiteral(ISODXF_PROGRAM)).path()} +
                                path);
         QVERIFY(window.openProjectFile(input));
         clickButton(&window, "sbSzamitas");
@@ -92,9 +92,15 @@ private slots:
         QCOMPARE(currentOutputTab(window), QStringLiteral("tsTERKEP"));
         auto *tabs = named<QTabWidget>(&window, "pcKimenet");
         QVERIFY(tabs->isTabVisible(tabs->indexOf(named(&window, "tsTERKEP"))));
-        const auto *map = named<NoiseMapView>(&window, "imgZajterkep");
-        QCOMPARE(map->path(), stem + "-zajterkep.png");
-        QVERIFY(map->picture().width() > 500);
+        const auto *map = named<NoiseMapPanel>(&window, "ZajterkepPanel");
+        QVERIFY(QTest::qWaitFor([&] { return !map->loading(); }, 60000));
+        QVERIFY2(map->view()->picture(), qPrintable(map->loadError()));
+        // The site of the run under the levels, the observation points with
+        // the levels of the point run.
+        const NoiseMapContent &content = map->view()->picture()->content();
+        QVERIFY(content.plan);
+        QVERIFY(!content.receivers.isEmpty());
+        QVERIFY(content.receivers.first().level_db.has_value());
         QVERIFY(button(window, "sbDXF")->isEnabled());
 
         clickButton(&window, "sbDXF");
@@ -104,8 +110,7 @@ private slots:
             QVERIFY2(fileBytes(drawing).contains("ENTITIES"), qPrintable(drawing));
 
         const QStringList history = historyLines(window);
-        const QStringList programs{"velora4", "velora4", "gnuplot", "velora4-zajterkep",
-                                   "isodxf"};
+        const QStringList programs{"velora4", "velora4", "gnuplot", "isodxf"};
         QCOMPARE(history.size(), programs.size());
         for (qsizetype i = 0; i < history.size(); ++i) {
             QVERIFY2(history[i].contains(QStringLiteral("   ") + programs[i] + ' '),

@@ -11,7 +11,6 @@
 
 #include "core/program_locator.h"
 #include "ui/calculation_page.h"
-#include "ui/noise_map_view.h"
 #include "ui/run_fixture.h"
 #include "ui/scripted_dialogs.h"
 
@@ -221,8 +220,6 @@ private slots:
         if (writesTable)
             steps << "touch:" + project.file(".ktr");
         script("gnuplot", steps << "exit:" + exit);
-        const QString rendererArgs = project.folder.filePath("renderer-args");
-        script("velora4-zajterkep", {"argsto:" + rendererArgs});
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         searchOnly(window, {m_bin.path()});
@@ -254,7 +251,9 @@ private slots:
         QVERIFY2(history.first().endsWith(QStringLiteral("   gnuplot \"") + project.file(".plt") +
                                           QStringLiteral("\"...") + result),
                  qPrintable(history.first()));
-        QCOMPARE(currentOutputTab(window), QStringLiteral("tsKONTUR"));
+        // A new table sends the user to the map with its lines.
+        QCOMPARE(currentOutputTab(window),
+                 writesTable ? QStringLiteral("tsTERKEP") : QStringLiteral("tsKONTUR"));
         const QStringList page = paneText(window, "OutMemoKONTUR").split('\n');
         QCOMPARE(page.mid(0, 3),
                  QStringList({"", "Kontúrozás:     kezdő=40dB  lépésköz=5dB  záró=80dB",
@@ -264,90 +263,7 @@ private slots:
         QVERIFY(button(window, "sbKonturozas")->isEnabled());
         QCOMPARE(button(window, "sbDXF")->isEnabled(), writesTable);
 
-        // The noise map follows only a contour table.
-        QCOMPARE(QFile::exists(rendererArgs), writesTable);
-        QCOMPARE(history.size(), writesTable ? 2 : 1);
-        if (writesTable) {
-            QCOMPARE(argumentsIn(rendererArgs),
-                     QStringList({project.input, project.stem + "-zajterkep.png"}));
-            QVERIFY(history.last().contains(QStringLiteral("   velora4-zajterkep \"") +
-                                            project.input + "\" \"" + project.stem +
-                                            "-zajterkep.png\"..."));
-        }
-    }
-
-    // The map tab shows a picture the renderer drew and nothing else: a
-    // failed or unreadable map leaves no old picture behind.
-    void noise_map_tab_shows_the_renderers_picture_data()
-    {
-        QTest::addColumn<QString>("renderer");  // "draws", "fails" or "empty"
-        QTest::addColumn<bool>("shown");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("drawn") << "draws" << true << "OK";
-        QTest::newRow("renderer failed") << "fails" << false << "HIBA(alapadat)";
-        QTest::newRow("not a picture") << "empty" << false << "OK";
-    }
-
-    void noise_map_tab_shows_the_renderers_picture()
-    {
-        QFETCH(QString, renderer);
-        QFETCH(bool, shown);
-        QFETCH(QString, result);
-        ContourProject project;
-        QVERIFY(project.write(".mxc") && project.write(".dat"));
-        const QString picture = project.stem + "-zajterkep.png";
-        QImage old(8, 8, QImage::Format_RGB32);
-        old.fill(Qt::red);
-        QVERIFY(old.save(picture));
-        script("gnuplot", {"touch:" + project.file(".ktr")});
-
-        // The renderer as a program of its own: the stand-in cannot draw.
-        QTemporaryDir bin;
-        const QString drawn = project.folder.filePath("drawn.png");
-        QImage map(300, 200, QImage::Format_RGB32);
-        map.fill(Qt::green);
-        QVERIFY(map.save(drawn));
-        const QByteArray body = renderer == "draws"  ? "cp \"$SOURCE\" \"$2\"\n"
-                                : renderer == "empty" ? ": > \"$2\"\n"
-                                                      : "echo 'Nincs ilyen f\xc3\xa1jl' >&2\nexit 1\n";
-        const QString program = bin.filePath("velora4-zajterkep");
-        QVERIFY(writeBytes(program, "#!/bin/sh\n" + body));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-        qputenv("SOURCE", drawn.toUtf8());
-        ScriptedDialogs dialogs;
-        MainWindow window(&dialogs);
-        searchOnly(window, {bin.path(), m_bin.path()});
-        QVERIFY(!openProject(window, project.input, vipAndGrid).isEmpty());
-
-        clickButton(&window, "sbKonturozas");
-        QVERIFY(waitIdle(window));
-        qunsetenv("SOURCE");
-
-        QVERIFY(historyLines(window).last().endsWith(QStringLiteral("\"...") + result));
-        QCOMPARE(isTabShown(window, "tsTERKEP"), shown);
-        QCOMPARE(QFile::exists(picture), renderer != "fails");
-        auto *view = named<NoiseMapView>(&window, "imgZajterkep");
-        const QString page = paneText(window, "OutMemoKONTUR");
-        if (renderer == "fails")
-            QVERIFY2(page.contains(QStringLiteral("Nincs ilyen fájl")), qPrintable(page));
-        if (!shown) {
-            QVERIFY(view->picture().isNull());
-            QCOMPARE(currentOutputTab(window), QStringLiteral("tsKONTUR"));
-            return;
-        }
-        QCOMPARE(currentOutputTab(window), QStringLiteral("tsTERKEP"));
-        QCOMPARE(view->picture().size(), QSize(300, 200));
-        QCOMPARE(view->picture().pixelColor(0, 0), QColor(Qt::green));
-        QVERIFY(page.contains(QStringLiteral("zajtérkép: ") + picture));
-        // Drawn as large as the tab allows, at its own proportions.
-        view->resize(600, 600);
-        QCOMPARE(view->pictureRect(), QRect(0, 100, 600, 400));
-
-        // Another project's scan takes its map away.
-        ContourProject other;
-        QVERIFY(!openProject(window, other.input, vipAndGrid).isEmpty());
-        QVERIFY(!isTabShown(window, "tsTERKEP"));
-        QVERIFY(view->picture().isNull());
+        QCOMPARE(history.size(), 1);
     }
 
     void script_that_cannot_be_written_is_reported()
@@ -464,7 +380,7 @@ private slots:
         QVERIFY(named<QPlainTextEdit>(&window, "OutMemoKONTUR")->isEnabled());
     }
 
-    // A second press stops gnuplot, the renderer after it, or the converter;
+    // A second press stops gnuplot or the converter;
     // the end handlers still restore the page.
     void stop_during_contouring_or_conversion_data()
     {
@@ -472,7 +388,6 @@ private slots:
         QTest::addColumn<QString>("hanging");
         QTest::addColumn<int>("historyLines");
         QTest::newRow("gnuplot") << "sbKonturozas" << "gnuplot" << 1;
-        QTest::newRow("noise map") << "sbKonturozas" << "velora4-zajterkep" << 2;
         QTest::newRow("converter") << "sbDXF" << "isodxf" << 1;
     }
 

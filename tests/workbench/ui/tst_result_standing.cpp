@@ -2,7 +2,6 @@
 // and input errors shown at their line: after a run and an edit, another
 // project, a failed run, an error in an included file, and the check that
 // follows typing.
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTest>
@@ -47,21 +46,12 @@ class TestResultStanding : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_bin;
-    // A renderer that draws: copies a picture made here.
-    QTemporaryDir m_drawingBin;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_bin.isValid() && m_drawingBin.isValid());
+        QVERIFY(m_bin.isValid());
         QVERIFY(linkChildren(m_bin.path()));
-        const QString drawn = m_drawingBin.filePath("drawn.png");
-        QImage map(60, 40, QImage::Format_RGB32);
-        map.fill(Qt::green);
-        QVERIFY(map.save(drawn));
-        const QString program = m_drawingBin.filePath("velora4-zajterkep");
-        QVERIFY(writeBytes(program, "#!/bin/sh\ncp '" + drawn.toUtf8() + "' \"$2\"\n"));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
     }
 
     void cleanup() { clearScripts(); }
@@ -76,7 +66,7 @@ private slots:
         script("gnuplot", {"touch:" + stem + ".ktr"});
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
-        searchOnly(window, {m_drawingBin.path(), m_bin.path()});
+        searchOnly(window, {m_bin.path()});
         QVERIFY(!openProject(window, stem + ".inp", site).isEmpty());
         QVERIFY(waitChecked(window));
         QVERIFY(window.inputPage()->lastCheck()->clean);
