@@ -1,13 +1,18 @@
-// What the noise map costs to draw: preparing a grid of N × N receptors (the
-// band picture and the contour lines) and each picture of it afterwards, as
-// the map tab would draw it while panning. The grid is synthetic: a few
-// sources' levels falling off with distance, a block of covered receptors.
+// What the noise map costs to draw: reading a grid of N × N receptors from
+// the grid run's file and preparing it (the band picture and the contour
+// lines, at the contouring boxes' first levels, 30 to 90 dB in 1 dB steps,
+// and at the report's 5 dB steps), as the map tab does before its first
+// picture, and each picture afterwards, as the tab draws it while panning.
+// The grid is synthetic: a few sources' levels falling off with distance, a
+// block of covered receptors.
 // Prints its figures (medians); it checks nothing. Not run by bench/run.sh.
 // Run it with QT_QPA_PLATFORM=offscreen.
 //
 //   noise_map_drawing [N] [pictures]
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "core/contour_lines.h"
+#include "render/noise_map_loading.h"
 #include "render/noise_map_picture.h"
 
 namespace {
@@ -56,6 +62,47 @@ GridRaster syntheticGrid(int size)
     return raster;
 }
 
+// The grid as the engine writes it: the northern row first, rows closed by
+// an empty line, 0 for a receptor without a level.
+bool writeGridFile(const QString &path, const GridRaster &raster)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray row;
+    for (int r = 0; r < raster.rows; ++r) {
+        row.clear();
+        for (int c = 0; c < raster.columns; ++c) {
+            const QPointF at = raster.position(c, r);
+            const float level = raster.at(c, r);
+            row += QByteArray::number(at.x(), 'f', 2) + '\t' + QByteArray::number(at.y(), 'f', 2) +
+                   '\t' + QByteArray::number(std::isnan(level) ? 0.0 : double(level), 'f', 2) +
+                   "\r\n";
+        }
+        row += "\r\n";
+        if (file.write(row) != row.size())
+            return false;
+    }
+    return true;
+}
+
+// From the file to a map ready to draw, as the map tab reads it.
+double loading_ms(const QString &gridPath, const QVector<double> &levels)
+{
+    NoiseMapSource source;
+    source.gridPath = gridPath;
+    source.contourLevels = levels;
+    QElapsedTimer timer;
+    timer.start();
+    const NoiseMapLoad load = loadNoiseMap(source);
+    const double taken = elapsed_ms(timer);
+    if (!load.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(load.error));
+        std::exit(1);
+    }
+    return taken;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -89,8 +136,20 @@ int main(int argc, char **argv)
         drawing.push_back(elapsed_ms(timer));
     }
     std::sort(drawing.begin(), drawing.end());
+
+    QTemporaryDir folder;
+    const QString gridPath = folder.filePath(QStringLiteral("bench.dat"));
+    if (!writeGridFile(gridPath, picture.content().raster)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(gridPath));
+        return 1;
+    }
+    const double boxes_ms = loading_ms(gridPath, contourLevels(30, 1, 90));
+    const double report_ms = loading_ms(gridPath, contourLevels(35, 5, 85));
+
     std::printf("grid %d x %d receptors\n", size, size);
     std::printf("bands and contour lines prepared in %.0f ms\n", prepare_ms);
+    std::printf("read from the file and prepared, 30-90 dB in 1 dB steps: %.0f ms\n", boxes_ms);
+    std::printf("read from the file and prepared, 35-85 dB in 5 dB steps: %.0f ms\n", report_ms);
     std::printf("picture while panning (median) %.1f ms\n", drawing[drawing.size() / 2]);
     return 0;
 }

@@ -5,8 +5,8 @@
 # contour table, the converter's two DXF drawings; then renders the map as a
 # PNG picture, draws every page of the workbench with the example loaded,
 # then has the workbench run the grid and contour it, drawing its page while
-# the engine works, when it is done and the noise map's tab, and says where
-# the results are.
+# the engine works, when it is done and the noise map's tab, exports the map
+# as a PDF and draws its first page, and says where the results are.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
@@ -84,8 +84,8 @@ GP
 echo "$stem-gis-osszevetes.png"
 
 # The workbench's pages with the example loaded, drawn without a display;
-# then its own grid run and contouring. It finds the engine and the
-# converter of this build along PATH, the noise map renderer beside itself.
+# then its own grid run and contouring, and the map's export. It finds the
+# engine and the converter of this build along PATH.
 echo
 echo "== a workbench oldalai, receptorháló futás és kontúrozás a workbenchben"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
@@ -94,6 +94,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 cp "$root/tests/workbench/data/dxf/gyor_ipartelep.dxf" "$out/gyor-ipartelep-helyszinrajz.dxf"
 PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
   "$build/workbench/workbench-pages" --run --dxf "$out/gyor-ipartelep-helyszinrajz.dxf" "$out" "$input"
+# The exported report's first page as a picture, as a PDF viewer shows it.
+pdftoppm -png -r 80 -singlefile "$out/zajterkep-export.pdf" "$out/zajterkep-export"
+echo "$out/zajterkep-export.png"
 
 echo
 echo "Az eredmények helye: $out"
@@ -101,4 +104,4 @@ for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif .
   -szinskala.txt -gis.png -gis-osszevetes.png; do
   ls -l "$stem$suffix"
 done
-ls -l "$out"/workbench-*.png
+ls -l "$out"/workbench-*.png "$out"/zajterkep-export.pdf "$out"/zajterkep-export.png

@@ -7,6 +7,8 @@ velora_packages=(
   g++ cmake ninja-build make pkg-config
   libgtest-dev googletest
   gnuplot-nox python3-ezdxf
+  # The demo shows the first page of the map's PDF export as a picture.
+  poppler-utils
   # The workbench: Qt 6 Widgets with its Hungarian dialog texts, and a
   # virtual display for starting it as on a desktop.
   qt6-base-dev qt6-translations-l10n xvfb xauth
