@@ -5,8 +5,8 @@
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
 #   program uses every engine room; merge every engine room but program;
-#   isodxf uses common only; gis (velora4-gis) every engine room but
-#   program. The other programs on the engine library sit on top: fuzz
+#   contrib (velora4-contrib) every engine room but merge; isodxf uses
+#   common only; gis (velora4-gis) every engine room but program. The other programs on the engine library sit on top: fuzz
 #   (its targets), bench, and the workbench, whose widget-free core may read
 #   inputs through the engine's reader, its runner the core, its drawing
 #   (render: pictures without widgets, also for programs without a window)
@@ -34,8 +34,9 @@ declare -A may_use=(
   [engine/runs]="common diagnostics acoustics model propagation runs"
   [engine/program]="common diagnostics acoustics model input propagation runs program"
   [engine/merge]="common diagnostics acoustics model input propagation runs merge"
+  [engine/contrib]="common diagnostics acoustics model input propagation runs program contrib"
   [isodxf]="common isodxf"
-  [gis]="common diagnostics acoustics model input propagation runs merge gis"
+  [gis]="common diagnostics acoustics model input propagation runs merge contrib gis"
   [workbench/core]="common diagnostics acoustics model input core"
   [workbench/runner]="common core runner"
   [workbench/render]="common diagnostics acoustics model input core render"

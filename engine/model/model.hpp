@@ -238,6 +238,9 @@ struct Model {
     CalcSettings settings;
     AttenuationTables tables;
     std::uint64_t input_hash = 0;
+    // The same over the input with every source level and operating ratio
+    // left out: what a variant of the same site may not change.
+    std::uint64_t geometry_hash = 0;
     // The main file and every file it included, as the reader opened them:
     // what a split map checks for edits before merging its bands.
     // Element origins index it.

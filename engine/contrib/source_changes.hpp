@@ -1,0 +1,54 @@
+// The changes a variant or a period makes to entered sources, as the user
+// writes them in a CSV file:
+//
+//   forras;valtozas_db;mukodesi_arany          (a variant)
+//   KOMPR1;-6;
+//   UT1;ki;
+//
+//   forras;nappal;este;ejjel                   (the periods of a day)
+//   UT1;0dB;-2,5dB;-8dB
+//   KOMPR1;100;50;0
+//
+// Semicolons; UTF-8 (with or without a byte order mark) or Windows-1250;
+// decimal comma or point; CR LF or LF. Throws VLError naming the file and
+// the line on every fault.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velora {
+
+struct SourceChange {
+    // As written, in Windows-1250 like the input's ids.
+    std::string source_id;
+    // None: the level stays as it is.
+    std::optional<double> level_change_db;
+    // "ki": the source contributes nothing anywhere, as if removed.
+    bool switched_off = false;
+    // None: the ratio stays as it is; else in [0, 100].
+    std::optional<double> ratio_pct;
+};
+
+// One line per changed source; an empty field leaves that value as it is.
+std::vector<SourceChange> read_variant_csv(const std::string& path);
+
+enum class Period : std::size_t { day = 0, evening = 1, night = 2 };
+
+// A source in each period: an operating ratio in % ("50") or a level change
+// ending in dB ("-3dB", "-3 dB"); an empty cell runs it as entered.
+struct PeriodCell {
+    std::optional<double> ratio_pct;
+    std::optional<double> level_change_db;
+};
+
+struct PeriodRow {
+    std::string source_id;
+    std::array<PeriodCell, 3> periods;
+};
+
+std::vector<PeriodRow> read_periods_csv(const std::string& path);
+
+}  // namespace velora
