@@ -13,6 +13,7 @@
 #include "diagnostics/vl_error.hpp"
 #include "gis/band_polygons.hpp"
 #include "gis/crs_choice.hpp"
+#include "gis/dominant_sources.hpp"
 #include "gis/eu_palette.hpp"
 #include "gis/gdal_support.hpp"
 #include "gis/geotiff_output.hpp"
@@ -65,7 +66,8 @@ void refuse_unwritable_name(const GisSite& site, const std::string& output_path)
 }
 
 void write_band_package(const std::string& path, const GisSite& site, const MapRaster& raster,
-                        const BandLevels& levels, const OGRSpatialReference& reference) {
+                        const BandLevels& levels, const OGRSpatialReference& reference,
+                        std::ostream& out) {
     DatasetPtr package = create_dataset_or_fail("GPKG", path, 0, 0, 0, GDT_Unknown, nullptr);
     // One transaction: the file is written once, not once per feature.
     if (package->StartTransaction() != OGRERR_NONE) {
@@ -73,6 +75,10 @@ void write_band_package(const std::string& path, const GisSite& site, const MapR
     }
     write_band_layer(*package, raster, levels, reference);
     write_site_layers(*package, site, reference);
+    if (write_dominant_source_layer(*package, site, reference, out)) {
+        out << "A meghatározó források rétege: "_w << dominant_source_layer_name;
+        end_line(out);
+    }
     write_band_style(*package, noise_bands(levels));
     if (package->CommitTransaction() != OGRERR_NONE) {
         gdal_failure(std::string(std::string_view("A GeoPackage nem írható"_w)));
@@ -136,7 +142,7 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path), ".txt");
     write_geotiff(geotiff.temporary_path(), raster, reference);
     write_text_file(raster_style, raster_style_qml(bands));
-    write_band_package(package.temporary_path(), site, raster, options.levels, reference);
+    write_band_package(package.temporary_path(), site, raster, options.levels, reference, out);
     if (colour_table) write_text_file(*colour_table, gdaldem_colour_table(bands));
 
     std::vector<OutputFile*> written = {&geotiff, &raster_style, &package};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gis/crs_choice.hpp"
+#include "gis/dominant_sources.hpp"
 #include "gis/eu_palette.hpp"
 #include "gis/gis_site.hpp"
 #include "gis/noise_bands.hpp"
@@ -164,6 +165,41 @@ TEST(GisCoverage, TheGridRunsOwnRule) {
     // MAGAS and TORONY only; the winding rule holds the receptors on two of
     // a ring's sides but not on the other two: 4 x 4 and 2 x 2.
     EXPECT_EQ(covered, 16u + 4u);
+}
+
+}  // namespace
+}  // namespace velora
+
+namespace velora {
+namespace {
+
+// The dominant source is the one that delivered most as the run had it:
+// kept energies are at 100 %, so the entered ratio counts, and a source the
+// run skipped counts for nothing.
+TEST(GisDominantSource, AsTheRunHadIt) {
+    StoreHeader header;
+    header.sources = {{"A", SourceKind::point, 90.0, 100.0f, false},
+                      {"B", SourceKind::line, 80.0, 25.0f, false},
+                      {"C", SourceKind::point, 0.0, 0.0f, true}};
+    struct Case {
+        std::vector<double> energies;
+        std::optional<std::size_t> leader;
+        double share_pct;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0, 50.0}, 0, 200.0 / 3.0},   // B's 2 is 0,5 at 25 %; C was skipped
+        {{1.0, 8.0, 0.0}, 1, 200.0 / 3.0},    // B's 8 is 2 at 25 %
+        {{0.0, 0.0, 9.0}, std::nullopt, 0.0},  // only the skipped source reaches it
+        {{3.0, 12.0, 0.0}, 0, 50.0},           // a tie goes to the first entered
+    };
+    for (const Case& c : cases) {
+        ReceiverRecord record{{0.0}, c.energies};
+        const std::optional<DominantSource> dominant = dominant_source(header, record);
+        ASSERT_EQ(dominant.has_value(), c.leader.has_value());
+        if (!dominant) continue;
+        EXPECT_EQ(dominant->source, *c.leader);
+        EXPECT_NEAR(dominant->share_pct, c.share_pct, 1e-9);
+    }
 }
 
 }  // namespace
