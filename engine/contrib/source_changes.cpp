@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
