@@ -30,6 +30,8 @@ struct SourceChange {
     bool switched_off = false;
     // None: the ratio stays as it is; else in [0, 100].
     std::optional<double> ratio_pct;
+
+    bool operator==(const SourceChange&) const = default;
 };
 
 // One line per changed source; an empty field leaves that value as it is.
@@ -42,11 +44,15 @@ enum class Period : std::size_t { day = 0, evening = 1, night = 2 };
 struct PeriodCell {
     std::optional<double> ratio_pct;
     std::optional<double> level_change_db;
+
+    bool operator==(const PeriodCell&) const = default;
 };
 
 struct PeriodRow {
     std::string source_id;
     std::array<PeriodCell, 3> periods;
+
+    bool operator==(const PeriodRow&) const = default;
 };
 
 std::vector<PeriodRow> read_periods_csv(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include "common/number_text.hpp"
 #include "common/windows1250.hpp"
+#include "diagnostics/check.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "input/number_parsing.hpp"
@@ -48,13 +49,28 @@ void FieldReader::fail_bad(std::string_view name, std::string_view token,
 }
 
 std::string FieldReader::read_token() {
+    current_is_taken_ = !tokens_.empty();
     if (tokens_.empty()) {
         current_token_.clear();
     } else {
         current_token_ = std::move(tokens_.front());
         tokens_.pop_front();
+        ++tokens_taken_;
     }
     return current_token_;
+}
+
+void FieldReader::mark_level_or_ratio() {
+    VELORA_CHECK(current_is_taken_);
+    const std::size_t index = tokens_taken_ - 1;
+    if (marked_tokens_.empty() || marked_tokens_.back() != index) marked_tokens_.push_back(index);
+}
+
+void FieldReader::mark_absent_level_or_ratio() {
+    // Placeholders go at the end of the line, so only a field after the
+    // last one may be absent.
+    VELORA_CHECK(tokens_.empty());
+    ++absent_marks_;
 }
 
 std::string FieldReader::read_text(std::string_view name) {

@@ -51,6 +51,17 @@ public:
     // "OK", the leftover tokens if any, and the end of the echo line.
     void echo_ok();
 
+    // A source level or operating ratio may change between variants of one
+    // site without making its propagation different: geometry_hash leaves
+    // these fields out. `mark_level_or_ratio` marks the token read last;
+    // `mark_absent_level_or_ratio` an optional one the line ends before, so
+    // that leaving a ratio out and writing it hash alike.
+    void mark_level_or_ratio();
+    void mark_absent_level_or_ratio();
+    // Indexes among the tokens the reader was given, ascending.
+    const std::vector<std::size_t>& marked_tokens() const { return marked_tokens_; }
+    std::size_t absent_marks() const { return absent_marks_; }
+
     [[noreturn]] void fail_missing(std::string_view name) const;
     [[noreturn]] void fail_bad(std::string_view name, std::string_view token) const;
     [[noreturn]] void fail_bad(std::string_view name, std::string_view token,
@@ -58,6 +69,10 @@ public:
 
 private:
     std::deque<std::string> tokens_;
+    std::size_t tokens_taken_ = 0;
+    bool current_is_taken_ = false;  // false after reading past the end
+    std::vector<std::size_t> marked_tokens_;
+    std::size_t absent_marks_ = 0;
     std::string current_token_;
     std::string point_text_;
     std::ostream* echo_out_;

@@ -35,6 +35,50 @@ std::string_view trim_line(std::string_view line) {
     return line.substr(first, last - first + 1);
 }
 
+struct TokenSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+// Where the tokens of split_tokens lie in the line.
+std::vector<TokenSpan> token_spans(std::string_view line) {
+    std::vector<TokenSpan> spans;
+    std::size_t at = 0;
+    // A separator at the very start yields an empty first token; separators
+    // at the end yield nothing.
+    if (!line.empty() && is_token_separator(line.front())) spans.push_back({0, 0});
+    while (at < line.size()) {
+        while (at < line.size() && is_token_separator(line[at])) ++at;
+        if (at == line.size()) break;
+        const std::size_t start = at;
+        while (at < line.size() && !is_token_separator(line[at])) ++at;
+        spans.push_back({start, at - start});
+    }
+    return spans;
+}
+
+// The line as it stands, each marked field replaced by a placeholder and one
+// more per absent marked field. Only marked fields differ from the line, so
+// the spacing around them still counts as it does for input_hash.
+void append_geometry_line(std::string& text, std::string_view line, const FieldReader& fields) {
+    constexpr std::string_view placeholder = "*";
+    const std::vector<TokenSpan> spans = token_spans(line);
+    std::size_t copied = 0;
+    for (const std::size_t field : fields.marked_tokens()) {
+        // Field 0 is the first token after the command name.
+        const TokenSpan& span = spans[field + 1];
+        text.append(line.substr(copied, span.start - copied));
+        text.append(placeholder);
+        copied = span.start + span.length;
+    }
+    text.append(line.substr(copied));
+    for (std::size_t i = 0; i < fields.absent_marks(); ++i) {
+        text.push_back(' ');
+        text.append(placeholder);
+    }
+    text.push_back('\n');
+}
+
 void print_counts(InputSession& session) {
     Model& model = session.model;
     const InputCounts& counts = session.counts;
@@ -95,7 +139,10 @@ void execute_line(InputSession& session, const InputFile& file, std::uint32_t li
         handler(command);
         // Included lines count too: a resumed run must not mix results of
         // two different sets of buildings.
-        if (name != "ZINC") session.hash_text.append(line);
+        if (name != "ZINC") {
+            session.hash_text.append(line);
+            append_geometry_line(session.geometry_text, line, fields);
+        }
     } catch (const std::exception& error) {
         VLError tagged = passed_on(error, cat({"##bemenet  parancs=", name, " : ", error.what()}));
         tagged.locate(here);
@@ -107,16 +154,8 @@ void execute_line(InputSession& session, const InputFile& file, std::uint32_t li
 
 std::vector<std::string> split_tokens(std::string_view line) {
     std::vector<std::string> tokens;
-    std::size_t at = 0;
-    // A separator at the very start yields an empty first token; separators
-    // at the end yield nothing.
-    if (!line.empty() && is_token_separator(line.front())) tokens.emplace_back();
-    while (at < line.size()) {
-        while (at < line.size() && is_token_separator(line[at])) ++at;
-        if (at == line.size()) break;
-        const std::size_t start = at;
-        while (at < line.size() && !is_token_separator(line[at])) ++at;
-        tokens.emplace_back(line.substr(start, at - start));
+    for (const TokenSpan& span : token_spans(line)) {
+        tokens.emplace_back(line.substr(span.start, span.length));
     }
     return tokens;
 }
@@ -188,6 +227,7 @@ void parse_input(InputSession& session, const InputLines& input, const std::stri
 
     print_counts(session);
     session.model.input_hash = fnv1a_64(session.hash_text);
+    session.model.geometry_hash = fnv1a_64(session.geometry_text);
 }
 
 std::optional<std::string_view> missing_basic_data(const InputCounts& counts, RunMode mode) {

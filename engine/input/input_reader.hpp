@@ -33,7 +33,7 @@ InputLines split_input_text(std::string_view content, std::string_view file_name
 
 // Executes `input`, the file at `path`, into the session's model. For the
 // main file (`included` false) it also prints the counts unless quiet, sets
-// the grid's receptor count and computes input_hash.
+// the grid's receptor count and computes input_hash and geometry_hash.
 void parse_input(InputSession& session, const InputLines& input, const std::string& path,
                  bool included);
 

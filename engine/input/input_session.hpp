@@ -30,6 +30,9 @@ struct InputSession {
     // Trimmed executed lines of the main file and its includes, in the order
     // they ran: the input of input_hash.
     std::string hash_text;
+    // The same lines with source levels and operating ratios masked, each
+    // ended by a line feed: the input of geometry_hash.
+    std::string geometry_text{};
     // The code-page warning promises to be the only one of its kind.
     bool unmappable_warned = false;
 

@@ -37,6 +37,7 @@ std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKin
             source.lw = *value;
             source.has_bands = false;
             fields.check_range(name, *value, 0.0, power_max_db, RangeKind::open);
+            fields.mark_level_or_ratio();
         } else {
             source.reduction = *value;
             if (!is_reduction_marker(*value)) {
@@ -54,6 +55,7 @@ std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKin
         const double value = fields.read_number(name);
         if (is_power) {
             fields.check_range(name, value, 0.0, power_max_db, RangeKind::closed);
+            fields.mark_level_or_ratio();
         } else if (!is_reduction_marker(value)) {
             fields.check_range(name, value, 0.0, reduction_max_db, RangeKind::closed);
         }

@@ -14,7 +14,9 @@ enum class LevelKind { sound_power, sound_reduction };
 
 // Fills `lw`, `band_lw`, `has_bands` (sound power) or `reduction`,
 // `band_reduction` (sound reduction) of `source`; a spectrum switches the
-// whole run to band mode. Returns the first token read, for later messages.
+// whole run to band mode. Sound power values are marked as levels for
+// geometry_hash; the spectrum tag and sound reductions are not, as they
+// change the run's band mode or the facade itself. Returns the first token read, for later messages.
 std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKind kind,
                                    CalcSettings& settings);
 

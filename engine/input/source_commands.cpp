@@ -40,8 +40,12 @@ Source& new_source(CommandLine& line, SourceKind kind, std::string_view kind_wor
 }
 
 void read_operating_ratio(CommandLine& line, Source& source) {
+    FieldReader& fields = line.fields;
+    const bool written = fields.has_tokens();
     source.operating_ratio = static_cast<float>(
-        line.fields.read_optional_number("működési időarány"_w, 100.0, 0.0, 100.0));
+        fields.read_optional_number("működési időarány"_w, 100.0, 0.0, 100.0));
+    if (written) fields.mark_level_or_ratio();
+    else fields.mark_absent_level_or_ratio();
 }
 
 double read_relative_height(CommandLine& line) {
