@@ -168,9 +168,16 @@ TEST(Variant, ScalesTheChangedSourcesAndSilenceReadsAsTheEngineWritesIt) {
     const std::string silent = last_field(file_lines(site.engine("telep.vdat"))[2]);
     ASSERT_EQ(silent, "-inf");
     EXPECT_EQ(site.engine("telep-semmi.vdat"), vdat_with_levels(site, [&](double) { return silent; }));
+    // The receptor at (-20, 10) stands in the building: the engine's own
+    // receptor without sound.
+    std::string silent_receptor;
+    for (const std::string& line : file_lines(site.engine("telep.dat"))) {
+        if (line.starts_with("-20.00\t10.00\t")) silent_receptor = last_field(line);
+    }
+    ASSERT_FALSE(silent_receptor.empty());
     for (const std::string& line : file_lines(site.engine("telep-semmi.dat"))) {
         if (!line.empty()) {
-            EXPECT_EQ(last_field(line), "000000.000");
+            EXPECT_EQ(last_field(line), silent_receptor);
         }
     }
     EXPECT_EQ(file_lines(site.engine("telep-semmi.mxc"))[0], "0.000");
