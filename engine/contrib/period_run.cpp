@@ -83,6 +83,9 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
         for (const StorePeriods& periods : stores_periods) {
             for (std::size_t p = 0; p < period_qualifiers.size(); ++p) {
                 const std::string qualifier(period_qualifiers[p]);
+                end_line(out);
+                out << "IDŐSZAK: "_w << qualifier.substr(1);
+                end_line(out);
                 const std::vector<std::string> paths = result_paths(input_path, periods.mode, qualifier);
                 written.insert(written.end(), paths.begin(), paths.end());
                 write_resummed_results(model, input_path, periods.mode, qualifier, periods.results[p],

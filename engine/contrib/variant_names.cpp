@@ -28,6 +28,14 @@ bool is_reserved_suffix(std::string_view ending) {
     return false;
 }
 
+// "telep-vip.out" is the input's own run log, not an input "telep-vip".
+bool is_own_result(const std::string& input_path, std::string_view name) {
+    for (const std::string_view suffix : reserved_suffixes) {
+        if (equal_ignoring_case(name, file_name_part(path_with_ext(input_path, suffix)))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string variant_name_of(const std::string& csv_path) {
@@ -36,12 +44,12 @@ std::string variant_name_of(const std::string& csv_path) {
 
 std::string variant_qualifier(const std::string& input_path, const std::string& name) {
     if (name.empty() || looks_like_number(name) || name.find_first_of("/\\:") != std::string::npos) {
-        throw VLError(cat({"a(z) '", name, "' nem használható változatnévként"_w}));
+        throw VLError(cat({"a(z) '", shown_file_name(name), "' nem használható változatnévként"_w}));
     }
     const std::string qualifier = "-" + name;
     for (const std::string_view reserved : reserved_qualifiers) {
         if (equal_ignoring_case(qualifier, reserved)) {
-            throw VLError(cat({"a(z) '", name, "' név foglalt (a rendszer saját eredményeié), "
+            throw VLError(cat({"a(z) '", shown_file_name(name), "' név foglalt (a rendszer saját eredményeié), "
                                            "nevezze át a változat fájlját"_w}));
         }
     }
@@ -62,6 +70,7 @@ void check_no_other_input(const std::string& input_path, const std::string& qual
             continue;
         }
         const std::string_view rest = std::string_view(name).substr(own_stem.size());
+        if (is_own_result(input_path, name)) continue;
         if (rest.empty() || (rest.front() == '.' && !is_reserved_suffix(rest))) {
             throw VLError(cat({"a(z) ", shown_file_name(it->path().string()),
                                " bemenet eredményei ugyanezeket a neveket viselik, "

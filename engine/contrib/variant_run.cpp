@@ -50,7 +50,7 @@ int run_variant_changes(const std::string& input_path, const std::string& varian
     try {
         for (const StoreVariant& variant : variants) {
             end_line(out);
-            out << "VÁLTOZAT: "_w << variant_name;
+            out << "VÁLTOZAT: "_w << shown_file_name(variant_name);
             end_line(out);
             const std::vector<std::string> paths = result_paths(input_path, variant.mode, qualifier);
             written.insert(written.end(), paths.begin(), paths.end());

@@ -134,12 +134,14 @@ std::string vdat_with_levels(const Site& site, LevelText level_text) {
 
 TEST(Variant, ThatChangesNothingWritesTheEnginesBytes) {
     Site site;
+    // The workbench's log of the input's own run is no input named "telep-vip".
+    site.dir.write("telep-vip.out", "napl\xF3");
     std::ostringstream out;
     // A change that leaves every factor as it was is no change either.
-    ASSERT_EQ(run_variant_changes(site.input, "B0", {{"B", 0.0, false, 100.0}}, out), 0) << out.str();
-    EXPECT_EQ(site.engine("telep-B0.vdat"), site.engine("telep.vdat"));
-    EXPECT_EQ(site.engine("telep-B0.dat"), site.engine("telep.dat"));
-    EXPECT_EQ(site.engine("telep-B0.mxc"), site.engine("telep.mxc"));
+    ASSERT_EQ(run_variant_changes(site.input, "vip", {{"B", 0.0, false, 100.0}}, out), 0) << out.str();
+    EXPECT_EQ(site.engine("telep-vip.vdat"), site.engine("telep.vdat"));
+    EXPECT_EQ(site.engine("telep-vip.dat"), site.engine("telep.dat"));
+    EXPECT_EQ(site.engine("telep-vip.mxc"), site.engine("telep.mxc"));
 }
 
 TEST(Variant, ScalesTheChangedSourcesAndSilenceReadsAsTheEngineWritesIt) {
