@@ -10,6 +10,7 @@
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
 #include "common/windows1250.hpp"
+#include "contrib/contrib_site.hpp"
 #include "contrib/contribution_store.hpp"
 #include "contrib/source_factors.hpp"
 #include "diagnostics/console.hpp"
@@ -48,10 +49,10 @@ void write_contribution_table(const Model& model, const std::string& input_path,
                               const std::string& store_path, std::ostream& out) {
     ContributionStoreReader reader(store_path);
     const StoreHeader& header = reader.header();
-    if (header.mode != StoreMode::vip || header.receiver_count != model.observation_points.size()) {
-        throw VLError(cat({shown_file_name(store_path),
-                           " nem ennek a bemenetnek a vizsgálati pontjaihoz készült"_w}));
+    if (header.mode != StoreMode::vip) {
+        throw VLError(cat({shown_file_name(store_path), " nem vizsgálati pontok tára"_w}));
     }
+    check_store_matches(model, header, store_path);
     const std::vector<double> factors = entered_factors(header.sources);
     const std::size_t slots = header.slot_count;
 
