@@ -39,10 +39,13 @@ inline constexpr std::string_view colour_scale = "-szinskala.txt";
 inline constexpr std::string_view layer_style = ".qml";
 // per-source contributions
 inline constexpr std::string_view contribution_store = ".contrib";
+// An observation-point run's store, so that it and the grid's live side by
+// side.
+inline constexpr std::string_view contribution_points_store = "-vip.contrib";
 inline constexpr std::string_view contribution_table = "-hozzajarulas.csv";
 }  // namespace result_suffix
 
-inline constexpr std::array<std::string_view, 20> reserved_suffixes = {
+inline constexpr std::array<std::string_view, 21> reserved_suffixes = {
     result_suffix::observation_levels, result_suffix::grid_levels,
     result_suffix::grid_extents,       result_suffix::detail_table,
     result_suffix::backup_data,        result_suffix::backup_index,
@@ -53,7 +56,7 @@ inline constexpr std::array<std::string_view, 20> reserved_suffixes = {
     result_suffix::noise_map_raster,
     result_suffix::noise_band_layers,  result_suffix::colour_scale,
     result_suffix::layer_style,        result_suffix::contribution_store,
-    result_suffix::contribution_table,
+    result_suffix::contribution_table, result_suffix::contribution_points_store,
 };
 
 // Qualifiers the system reserves between the stem and the suffix, for

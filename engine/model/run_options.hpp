@@ -23,6 +23,9 @@ struct RunOptions {
     int row_last = 0;
     int progress_rows = 40;
     std::string row_range_text;  // the argument as given, part of the result file name
+    // Between the stem and the suffix of every result file: a variant's or a
+    // period's ("-nappal"); empty for the engine's own run.
+    std::string result_qualifier;
 
     bool quiet() const { return quiet_output; }
 };

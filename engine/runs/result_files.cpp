@@ -49,7 +49,8 @@ void print_result_heading(const RunOptions& options, std::ostream& out) {
 void write_observation_results(const Model& model, const RunOptions& options,
                                const std::vector<EnergyVector>& results, std::ostream& out) {
     print_result_heading(options, out);
-    const std::string path = path_with_ext(options.input_path, result_suffix::observation_levels);
+    const std::string path = path_with_ext(options.input_path, result_suffix::observation_levels,
+                                           options.result_qualifier);
     out << file_name_part(path);
     end_line(out);
 
@@ -90,7 +91,7 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
     const std::string dat_path =
         path_with_ext(options.input_path, result_suffix::grid_levels,
                     options.row_range_given ? row_band_qualifier(options.row_range_text)
-                                            : std::string());
+                                            : options.result_qualifier);
     if (!quiet) out << file_name_part(dat_path) << "\t\t |";
 
     const ReceptorGrid& layout = model.grid;
@@ -110,7 +111,8 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
 
     out << '|';
     end_line(out);
-    const std::string mxc_path = path_with_ext(options.input_path, result_suffix::grid_extents);
+    const std::string mxc_path =
+        path_with_ext(options.input_path, result_suffix::grid_extents, options.result_qualifier);
     out << file_name_part(mxc_path);
     end_line(out);
     std::ofstream mxc = open_result_file("##7: ", mxc_path);

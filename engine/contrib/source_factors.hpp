@@ -1,0 +1,30 @@
+// What each stored source's energy is multiplied by in a variant or a
+// period: 10^(level change / 10) × (operating ratio / 100), 0 for a source
+// switched off. A source nobody changed runs as entered, and one the
+// engine's run skipped stays skipped. Throws VLError naming the source id
+// for an unknown or ambiguous id, a source listed twice, or a ratio or level
+// change that is no number in range.
+#pragma once
+
+#include <vector>
+
+#include "contrib/contribution_store.hpp"
+#include "contrib/source_changes.hpp"
+
+namespace velora {
+
+struct SourceFactors {
+    // One per stored source, in the store's order.
+    std::vector<double> per_source;
+    // Whether any factor differs from the run's own: if none does, the
+    // engine's kept totals are the result, to the byte.
+    bool changed = false;
+};
+
+// The factors of the engine's own run: entered ratio / 100, 0 when skipped.
+std::vector<double> entered_factors(const std::vector<StoredSource>& sources);
+
+SourceFactors source_factors(const std::vector<StoredSource>& sources,
+                             const std::vector<SourceChange>& changes);
+
+}  // namespace velora
