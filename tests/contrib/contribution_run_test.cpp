@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,7 @@ const Edit coarse_gyor{"ZREC 600 400 10 10 4", "ZREC 600 400 40 40 4"};
 const Edit coarse_zenekar{"ZREC 300 200 10 10 4", "ZREC 300 200 20 20 4"};
 // A second barrier loaded by the first one's patches, and a road that never
 // runs (ratio 0) among the first barrier's sources.
-const Edit second_barrier{"", "\r\nZFAL FAL2 545170 262040 545390 262048 3,0 4\r\nZGFF FAL2 20 ZAJFAL\r\n"};
+const Edit second_barrier{"", "\r\nZFAL FAL2 545260 262042 545300 262044 3,0 4\r\nZGFF FAL2 20 ZAJFAL\r\n"};
 const Edit road_off{"ZVOF UT1 544990 262050 545200 262058 0,5 80,5 0 100",
                     "ZVOF UT1 544990 262050 545200 262058 0,5 80,5 0 0"};
 const Edit barrier_takes_road{"ZGFF ZAJFAL 25 UT2", "ZGFF ZAJFAL 25 UT2;UT1"};
@@ -178,6 +179,77 @@ const std::vector<RunCase> run_cases = {
 
 INSTANTIATE_TEST_SUITE_P(Examples, ContributionRun, ::testing::ValuesIn(run_cases),
                          [](const auto& info) { return info.param.label; });
+
+std::vector<Edit> road_at(const std::string& ratio_pct) {
+    return {coarse_gyor, second_barrier, barrier_takes_road,
+            {"ZVOF UT1 544990 262050 545200 262058 0,5 80,5 0 100",
+             "ZVOF UT1 544990 262050 545200 262058 0,5 80,5 0 " + ratio_pct}};
+}
+
+std::vector<std::vector<double>> energies_of(const fs::path& path, const std::string& id) {
+    ContributionStoreReader reader(path.string());
+    const std::size_t j = source_named(reader.header(), id);
+    const std::size_t slots = reader.header().slot_count;
+    std::vector<std::vector<double>> kept;
+    ReceiverRecord record;
+    while (reader.next(record)) {
+        kept.emplace_back(record.energies.begin() + j * slots, record.energies.begin() + (j + 1) * slots);
+    }
+    return kept;
+}
+
+// A source's store energies are those at its entered level and 100 %:
+// switched off (not in the run's totals) or run part of the time, the road
+// keeps what it gives when it runs all the time, directly and through both
+// barriers. Off, its 0 dB run level still reaches the first barrier, so
+// the match is to 1e-6 there.
+TEST(ContributionStore, KeepsASourceAtFullRatioWhetherItRanOrNot) {
+    const Site full("gyor-ipartelep.inp", road_at("100"));
+    ASSERT_EQ(full.run(VELORA4_CONTRIB_PROGRAM, {"rech"}).exit_code, 0);
+    const std::vector<std::vector<double>> reference = energies_of(full.store(), "UT1");
+    double reference_sum = 0.0;
+    for (const auto& slots : reference) reference_sum += slots[0];
+    ASSERT_GT(reference_sum, 0.0);
+
+    for (const auto& [ratio, skipped, tolerance] :
+         {std::tuple{"50", false, 1e-9}, std::tuple{"0", true, 1e-6}}) {
+        const Site part("gyor-ipartelep.inp", road_at(ratio));
+        ASSERT_EQ(part.run(VELORA4_CONTRIB_PROGRAM, {"rech"}).exit_code, 0) << ratio;
+        const StoreSums sums = read_and_sum(part.store());
+        const StoredSource& road = sums.header.sources[source_named(sums.header, "UT1")];
+        EXPECT_EQ(road.skipped_by_run, skipped) << ratio;
+        EXPECT_EQ(road.entered_ratio_pct, std::stof(ratio));
+        EXPECT_EQ(road.entered_level_db, 80.5);
+        EXPECT_LT(sums.worst_relative_error, 1e-9) << ratio;
+        const std::vector<std::vector<double>> kept = energies_of(part.store(), "UT1");
+        ASSERT_EQ(kept.size(), reference.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_NEAR(kept[i][0], reference[i][0], tolerance * reference[i][0]) << ratio << " at " << i;
+        }
+    }
+}
+
+TEST(ContributionStore, SameBytesWhateverTheThreadCount) {
+    const std::vector<Edit> edits = {coarse_gyor, second_barrier, road_off, barrier_takes_road};
+    const Site one("gyor-ipartelep.inp", edits);
+    const Site two("gyor-ipartelep.inp", edits);
+    ASSERT_EQ(one.run(VELORA4_CONTRIB_PROGRAM, {"rech", "--cpu=1"}).exit_code, 0);
+    ASSERT_EQ(two.run(VELORA4_CONTRIB_PROGRAM, {"rech", "--cpu=2"}).exit_code, 0);
+    EXPECT_EQ(read_file(one.store()), read_file(two.store()));
+}
+
+// A run that stops on an error leaves no store, not even its temporary.
+TEST(ContributionStore, NoStoreFromAFailedRun) {
+    const Site site("gyor-ipartelep.inp", {coarse_gyor, {"ZGFF ZAJFAL 25 UT2", "ZGFF ZAJFAL 25 NINCS"}});
+    const testing::ProgramResult plain = site.run(VELORA4_PROGRAM, {"rech"});
+    const Site again("gyor-ipartelep.inp", {coarse_gyor, {"ZGFF ZAJFAL 25 UT2", "ZGFF ZAJFAL 25 NINCS"}});
+    const testing::ProgramResult kept = again.run(VELORA4_CONTRIB_PROGRAM, {"rech"});
+    EXPECT_NE(plain.exit_code, 0);
+    EXPECT_EQ(kept.exit_code, plain.exit_code);
+    EXPECT_EQ(kept.out, plain.out);
+    EXPECT_FALSE(fs::exists(again.store()));
+    EXPECT_FALSE(fs::exists(again.store().string() + ".tmp"));
+}
 
 }  // namespace
 }  // namespace velora
