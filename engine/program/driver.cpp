@@ -19,6 +19,7 @@
 #include "input/number_parsing.hpp"
 #include "model/model.hpp"
 #include "program/command_line.hpp"
+#include "program/run_companion.hpp"
 #include "propagation/detail_table.hpp"
 #include "runs/backup.hpp"
 #include "runs/grid_run.hpp"
@@ -114,7 +115,8 @@ void delete_backups(const RunOptions& options) {
 }
 
 // The observation-point run with its detail table and result file.
-void run_vip(const Model& model, const RunOptions& options, std::ostream& out) {
+void run_vip(const Model& model, const RunOptions& options, std::ostream& out,
+             RunObserver* observer) {
     std::ofstream csv;
     std::ostream* detail = nullptr;
     if (model.settings.csv_detail) {
@@ -132,7 +134,7 @@ void run_vip(const Model& model, const RunOptions& options, std::ostream& out) {
         }
     }
     const std::vector<EnergyVector> results =
-        run_observation_points(model, options.debug_detail, out, detail);
+        run_observation_points(model, options.debug_detail, out, detail, observer);
     write_observation_results(model, options, results, out);
 }
 
@@ -145,7 +147,8 @@ RunMode parse_run_mode(const std::string& word) {
 // Steps from the argument check to the dispatch of the calculation. Returns
 // an exit code for the usage cases; throws on every error.
 int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Model& model,
-                RunOptions& options, RunState& state, ObstacleSearch search) {
+                RunOptions& options, RunState& state, ObstacleSearch search,
+                RunCompanion* companion) {
     const std::size_t count = arguments.size();
     if (count <= 2) {
         print_usage(out, count > 0 ? arguments[0] : std::string());
@@ -166,10 +169,12 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     InputSession session{model, counts, options, out, {}};
     parse_input(session, read_input_lines(options.input_path), options.input_path, false);
     if (!check_basic_data(session)) return 1;
+    if (companion != nullptr) companion->input_read(model);
 
     if (options.test_run) {
         model.settings.calc_radius = test_run_radius_m;
-    } else if (options.run_mode == RunMode::rech && !options.basic_print && !options.quiet()) {
+    } else if (options.run_mode == RunMode::rech && !options.basic_print && !options.quiet() &&
+               companion == nullptr) {
         state.resume = resume_from_backups(model, options, out);
     }
 
@@ -179,7 +184,8 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
         print_input_summary(model, out);
         state.summary_printed = true;
     }
-    prepare_for_runs(model, options, out);
+    BarrierLoadObserver* loads = companion != nullptr ? companion->site_prepared(model) : nullptr;
+    prepare_for_runs(model, options, out, loads);
 
     if (options.basic_print) {
         print_grid_banner(out);
@@ -188,21 +194,31 @@ int run_guarded(const std::vector<std::string>& arguments, std::ostream& out, Mo
     if (options.run_mode == RunMode::rech && model.grid.receptor_count > 0) {
         options.debug_detail = false;
         state.timers.last_backup_ns = steady_now_ns();
-        const GridBackups backups = plan_backups(model, options, state.resume);
-        const GridResults grid = zajmod_rechalo(model, options, state.timers, backups, out);
+        // A companion's run keeps no backups and leaves those of the
+        // engine's own runs alone.
+        GridBackups backups = plan_backups(model, options, state.resume);
+        if (companion != nullptr) backups.enabled = false;
+        RunObserver* observer =
+            companion != nullptr ? &companion->run_starts(model, options) : nullptr;
+        const GridResults grid = zajmod_rechalo(model, options, state.timers, backups, out, observer);
         write_grid_results(model, options, grid, out);
         // A row-limited run owns no backups: those beside it belong to a
         // whole run of the same input.
-        if (!options.quiet()) delete_backups(options);
+        if (!options.quiet() && companion == nullptr) delete_backups(options);
+        if (companion != nullptr) companion->results_written();
     } else if (options.run_mode == RunMode::vip && !model.observation_points.empty()) {
-        run_vip(model, options, out);
+        RunObserver* observer =
+            companion != nullptr ? &companion->run_starts(model, options) : nullptr;
+        run_vip(model, options, out, observer);
+        if (companion != nullptr) companion->results_written();
     }
     return 0;
 }
 
 }  // namespace
 
-int main(const std::vector<std::string>& arguments, std::ostream& out, ObstacleSearch search) {
+int main(const std::vector<std::string>& arguments, std::ostream& out, ObstacleSearch search,
+         RunCompanion* companion) {
     out << product_name << " v" << product_version;
     end_line(out);
 
@@ -218,7 +234,7 @@ int main(const std::vector<std::string>& arguments, std::ostream& out, ObstacleS
 
     int exit_code = 0;
     try {
-        exit_code = run_guarded(arguments, out, model, options, state, search);
+        exit_code = run_guarded(arguments, out, model, options, state, search, companion);
     } catch (const ProcessExit& exit) {
         return exit.exit_code;
     } catch (const std::exception& error) {

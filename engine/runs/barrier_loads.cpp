@@ -30,13 +30,17 @@ std::vector<std::string> named_ids(const std::string& text) {
 
 // Copies, since the barrier's own elements are appended to the same list.
 // A name picks the source of that id and every element split from it.
-std::vector<Source> selected_sources(const Model& model, const Obstacle& barrier) {
+// `positions` receives where each one stands in the model's sources.
+std::vector<Source> selected_sources(const Model& model, const Obstacle& barrier,
+                                     std::vector<std::size_t>& positions) {
     std::vector<Source> selected;
     for (const std::string& name : named_ids(barrier.load_source_id)) {
         bool found = false;
-        for (const Source& source : model.sources) {
+        for (std::size_t s = 0; s < model.sources.size(); ++s) {
+            const Source& source = model.sources[s];
             if (source.id == name || parent_id(model, source) == name) {
                 selected.push_back(source);
+                positions.push_back(s);
                 found = true;
             }
         }
@@ -76,14 +80,15 @@ Point towards_source(const Point& centre, const Point& source, const Point& axis
 }
 
 void radiate_barrier(Model& model, std::size_t barrier_position, const RunOptions& options,
-                     ScreeningContext& scratch, std::ostream& out) {
+                     ScreeningContext& scratch, std::ostream& out, BarrierLoadObserver* observer) {
     const Obstacle barrier = model.obstacles[barrier_position];
     const bool quiet = options.quiet();
     if (!quiet) {
         out << barrier.id << ":  ";
         out.flush();
     }
-    const std::vector<Source> selected = selected_sources(model, barrier);
+    std::vector<std::size_t> positions;
+    const std::vector<Source> selected = selected_sources(model, barrier, positions);
     const Source* incident_from = first_radiating(selected);
     if (incident_from == nullptr) {
         if (!quiet) {
@@ -122,11 +127,22 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
             const double above_ground_m = z_m - barrier.terrain_level;
             const Receiver receiver{in_front, z_m, above_ground_m, {}};
             EnergyVector incident = zero_energy(band_mode);
-            for (const Source& source : selected) incident += evaluate_pair(context, source, receiver);
+            if (observer == nullptr) {
+                for (const Source& source : selected) incident += evaluate_pair(context, source, receiver);
+            } else {
+                for (std::size_t n = 0; n < selected.size(); ++n) {
+                    const EnergyVector energy = evaluate_pair(context, selected[n], receiver);
+                    incident += energy;
+                    observer->incident(positions[n], energy);
+                }
+            }
             e_max = std::max(e_max, incident.slots[0]);
             e_min = std::min(e_min, incident.slots[0]);
             // A patch no sound reaches has nothing to let through.
-            if (!(incident.slots[0] > 0.0)) continue;
+            if (!(incident.slots[0] > 0.0)) {
+                if (observer != nullptr) observer->patch_dropped();
+                continue;
+            }
 
             const double patch_db = 10.0 * std::log10(width_m * height_m);
             Source element;
@@ -153,6 +169,7 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
             element.first_element = first;
             first = false;
             model.sources.push_back(std::move(element));
+            if (observer != nullptr) observer->patch_made(model, model.sources.size() - 1, receiver);
             ++made;
         }
     }
@@ -165,7 +182,8 @@ void radiate_barrier(Model& model, std::size_t barrier_position, const RunOption
 
 }  // namespace
 
-void report_barrier_loads(Model& model, const RunOptions& options, std::ostream& out) {
+void report_barrier_loads(Model& model, const RunOptions& options, std::ostream& out,
+                          BarrierLoadObserver* observer) {
     const bool quiet = options.quiet();
     if (!quiet) {
         end_line(out);
@@ -177,7 +195,7 @@ void report_barrier_loads(Model& model, const RunOptions& options, std::ostream&
     // The step's own work area, one for all its barriers.
     ScreeningContext scratch = reserved_screening_context();
     for (std::size_t i = 0; i < model.obstacles.size(); ++i) {
-        if (model.obstacles[i].reduction > 0.0) radiate_barrier(model, i, options, scratch, out);
+        if (model.obstacles[i].reduction > 0.0) radiate_barrier(model, i, options, scratch, out, observer);
     }
     if (!quiet) end_line(out);
 }

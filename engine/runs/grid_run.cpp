@@ -6,6 +6,7 @@
 #include <cmath>
 #include <future>
 #include <iomanip>
+#include <type_traits>
 
 #include "common/number_text.hpp"
 #include "common/windows1250.hpp"
@@ -17,6 +18,7 @@
 #include "runs/backup.hpp"
 #include "runs/radiating_sources.hpp"
 #include "runs/receptor_cover.hpp"
+#include "runs/run_observer.hpp"
 #include "runs/task_thread_pool.hpp"
 
 namespace velora {
@@ -71,7 +73,31 @@ void prepare_worker_contexts(ChunkJob& job, std::size_t workers) {
     for (ScreeningContext& scratch : job.scratches) job.contexts.emplace_back(job.model, scratch);
 }
 
-void compute_receptor_chunk(ChunkJob& job, ChunkRange range, std::size_t worker) {
+// The plain run's observer: every call inlines to nothing.
+struct NoObserver {
+    void task_starts(std::size_t, ChunkRange) {}
+    void pair(std::size_t, std::size_t, const EnergyVector&) {}
+    void receiver_done(std::size_t, std::size_t, std::size_t, const Receiver&, const EnergyVector&) {}
+};
+
+struct ForwardingObserver {
+    RunObserver& observer;
+    void task_starts(std::size_t task, ChunkRange range) {
+        observer.task_starts(task, range.begin, range.end);
+    }
+    void pair(std::size_t worker, std::size_t source_position, const EnergyVector& energy) {
+        observer.pair(worker, source_position, energy);
+    }
+    void receiver_done(std::size_t worker, std::size_t task, std::size_t receiver,
+                       const Receiver& where, const EnergyVector& total) {
+        observer.receiver_done(worker, task, receiver, where, total);
+    }
+};
+
+template <class Observer>
+void compute_receptor_chunk(ChunkJob& job, ChunkRange range, std::size_t worker, std::size_t task,
+                            Observer observer) {
+    observer.task_starts(task, range);
     const Model& model = job.model;
     const bool test_run = job.options.test_run;
     EvaluationContext& context = job.contexts[worker];
@@ -89,14 +115,22 @@ void compute_receptor_chunk(ChunkJob& job, ChunkRange range, std::size_t worker)
         // Every receptor stands at the grid's height above its own ground.
         const Receiver receiver{point.position, point.abs_height, model.grid.receptor_height, {}};
         sum = zero_energy(model.settings.band_mode);
-        for (const Source& source : model.sources) {
+        for (std::size_t s = 0; s < model.sources.size(); ++s) {
+            const Source& source = model.sources[s];
             if (test_run && (steady_now_ns() - job.calculation_start_ns) / 1000000000 > test_run_seconds) {
                 return;
             }
             if (!is_evaluated(source)) continue;
-            sum += evaluate_pair(context, source, receiver);
+            if constexpr (std::is_same_v<Observer, NoObserver>) {
+                sum += evaluate_pair(context, source, receiver);
+            } else {
+                const EnergyVector energy = evaluate_pair(context, source, receiver);
+                sum += energy;
+                observer.pair(worker, s, energy);
+            }
             if (test_run) ++job.counters.evaluations;
         }
+        observer.receiver_done(worker, task, i, receiver, sum);
         double* slots = &job.grid.slots[i * job.grid.slot_count];
         slots[0] = level_of(sum.slots[0]);
         for (std::size_t k = 1; k < job.grid.slot_count; ++k) slots[k] = sum.slots[k];
@@ -229,14 +263,21 @@ void raise_receptors_onto_terrain(const Model& model, const RunOptions& options,
 }
 
 std::vector<std::future<void>> submit_receptor_tasks(ChunkJob& job, TTP::task_thread_pool& pool,
-                                                     std::size_t tasks) {
+                                                     std::size_t tasks, RunObserver* observer) {
     const std::size_t count = job.grid.points.size();
     std::vector<std::future<void>> futures;
     futures.reserve(tasks);
     for (std::size_t k = 0; k < tasks; ++k) {
-        futures.push_back(pool.submit([&job, range = chunk_range(count, tasks, k)](std::size_t worker) {
-            compute_receptor_chunk(job, range, worker);
-        }));
+        const ChunkRange range = chunk_range(count, tasks, k);
+        if (observer == nullptr) {
+            futures.push_back(pool.submit([&job, range, k](std::size_t worker) {
+                compute_receptor_chunk(job, range, worker, k, NoObserver{});
+            }));
+        } else {
+            futures.push_back(pool.submit([&job, range, k, observer](std::size_t worker) {
+                compute_receptor_chunk(job, range, worker, k, ForwardingObserver{*observer});
+            }));
+        }
     }
     return futures;
 }
@@ -245,12 +286,14 @@ std::vector<std::future<void>> submit_receptor_tasks(ChunkJob& job, TTP::task_th
 // percentage in a quiet run) and saving backups at their interval.
 void follow_progress(std::vector<std::future<void>>& futures, const RunOptions& options,
                      const GridBackups& backups, const std::vector<bool>& restored,
-                     GridTimers& timers, GridResults& results, std::ostream& out) {
+                     GridTimers& timers, GridResults& results, RunObserver* observer,
+                     std::ostream& out) {
     const std::size_t tasks = futures.size();
     const std::size_t count = results.points.size();
     long marks = 1;
     for (std::size_t finished = 0; finished < tasks;) {
         futures[finished].get();
+        if (observer != nullptr) observer->task_final(finished);
         ++finished;
         const long due = std::lround(static_cast<double>(finished) / static_cast<double>(tasks) *
                                      options.progress_rows);
@@ -291,7 +334,7 @@ void finish_grid(GridResults& results, bool quiet, std::ostream& out) {
 }  // namespace
 
 GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
-                           const GridBackups& backups, std::ostream& out) {
+                           const GridBackups& backups, std::ostream& out, RunObserver* observer) {
     const bool quiet = options.quiet();
     if (options.test_run || quiet || options.worker_count == 0) options.worker_count = 1;
     ensure_grid_fits_in_memory(model);
@@ -320,12 +363,13 @@ GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& 
         const std::size_t tasks =
             grid_task_count(results.points.size(), static_cast<std::size_t>(options.progress_rows),
                             options.worker_count, options.test_run);
-        std::vector<std::future<void>> futures = submit_receptor_tasks(job, pool, tasks);
+        if (observer != nullptr) observer->run_starts(results.points.size(), tasks, pool.thread_count());
+        std::vector<std::future<void>> futures = submit_receptor_tasks(job, pool, tasks, observer);
         if (options.test_run) {
             if (!futures.empty()) futures.front().get();
             finish_runtime_test(model, job.counters, setup_ticks, out);
         }
-        follow_progress(futures, options, backups, restored, timers, results, out);
+        follow_progress(futures, options, backups, restored, timers, results, observer, out);
         pool.wait_until_idle();
         finish_grid(results, quiet, out);
         return std::move(results);

@@ -67,8 +67,12 @@ ChunkRange chunk_range(std::size_t points, std::size_t chunks, std::size_t k);
 std::size_t grid_task_count(std::size_t points, std::size_t progress_rows, std::size_t threads,
                             bool test_run);
 
+class RunObserver;
+
+// `observer`, when given, sees every pair and receptor of the run.
 GridResults zajmod_rechalo(const Model& model, RunOptions& options, GridTimers& timers,
-                           const GridBackups& backups, std::ostream& out);
+                           const GridBackups& backups, std::ostream& out,
+                           RunObserver* observer = nullptr);
 
 std::int64_t steady_now_ns();
 

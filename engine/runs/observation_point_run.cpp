@@ -11,6 +11,7 @@
 #include "propagation/detail_table.hpp"
 #include "propagation/evaluate_pair.hpp"
 #include "runs/radiating_sources.hpp"
+#include "runs/run_observer.hpp"
 
 namespace velora {
 using namespace literals;
@@ -33,7 +34,8 @@ void write_csv_levels(std::ostream& csv, const EnergyVector& energy) {
 }
 
 void calculate_point(const Model& model, EvaluationContext& context, const ObservationPoint& point,
-                     EnergyVector& result, EnergyVector& group, std::ostream& out, std::ostream* csv) {
+                     std::size_t point_index, EnergyVector& result, EnergyVector& group,
+                     std::ostream& out, std::ostream* csv, RunObserver* observer) {
     const bool band_mode = model.settings.band_mode;
     out << std::setprecision(1);
     end_line(out);
@@ -43,7 +45,8 @@ void calculate_point(const Model& model, EvaluationContext& context, const Obser
     result = zero_energy(band_mode);
     if (covering_obstacles(model, point.position, point.abs_height)) return;
 
-    for (const Source& source : model.sources) {
+    for (std::size_t s = 0; s < model.sources.size(); ++s) {
+        const Source& source = model.sources[s];
         if (!is_evaluated(source)) continue;
         if (source.first_element) group = zero_energy(band_mode);
         // Elements stand for their parent: their paths carry no receiver
@@ -52,6 +55,7 @@ void calculate_point(const Model& model, EvaluationContext& context, const Obser
         const Receiver receiver{point.position, point.abs_height, point.rel_height,
                                 anonymous ? std::string_view() : std::string_view(point.id)};
         const EnergyVector energy = evaluate_pair(context, source, receiver);
+        if (observer != nullptr) observer->pair(0, s, energy);
         group += energy;
         result += energy;
 
@@ -71,6 +75,10 @@ void calculate_point(const Model& model, EvaluationContext& context, const Obser
             *csv << file_line_end;
         }
     }
+    if (observer != nullptr) {
+        const Receiver where{point.position, point.abs_height, point.rel_height, {}};
+        observer->receiver_done(0, 0, point_index, where, result);
+    }
     if (csv != nullptr) {
         *csv << std::fixed << std::setprecision(1) << point.id << ";;;;;;;;;;;;;'LAM:';";
         write_csv_levels(*csv, result);
@@ -81,7 +89,8 @@ void calculate_point(const Model& model, EvaluationContext& context, const Obser
 }  // namespace
 
 std::vector<EnergyVector> run_observation_points(const Model& model, bool debug_detail,
-                                                 std::ostream& out, std::ostream* csv) {
+                                                 std::ostream& out, std::ostream* csv,
+                                                 RunObserver* observer) {
     const bool band_mode = model.settings.band_mode;
     end_line(out);
     out << "     ZAJSZÁMÍTÁS VIZSGÁLATI PONTOKRA"_w;
@@ -96,11 +105,17 @@ std::vector<EnergyVector> run_observation_points(const Model& model, bool debug_
     context.csv = csv;
     EnergyVector group = zero_energy(band_mode);
     std::vector<EnergyVector> results(model.observation_points.size(), zero_energy(band_mode));
+    if (observer != nullptr) {
+        observer->run_starts(model.observation_points.size(), 1, 1);
+        observer->task_starts(0, 0, model.observation_points.size());
+    }
     for (std::size_t i = 0; i < model.observation_points.size(); ++i) {
         with_error_tag("##14: Számítási hiba: "_w, [&] {
-            calculate_point(model, context, model.observation_points[i], results[i], group, out, csv);
+            calculate_point(model, context, model.observation_points[i], i, results[i], group, out,
+                            csv, observer);
         });
     }
+    if (observer != nullptr) observer->task_final(0);
 
     end_line(out);
     out << "Számított zajterhelési értékek: "_w;

@@ -11,9 +11,12 @@
 
 namespace velora {
 
+class RunObserver;
+
 // One energy vector per observation point, in input order. `csv` is the open
-// detail table or null.
+// detail table or null; `observer`, when given, sees every pair and point.
 std::vector<EnergyVector> run_observation_points(const Model& model, bool debug_detail,
-                                                 std::ostream& out, std::ostream* csv);
+                                                 std::ostream& out, std::ostream* csv,
+                                                 RunObserver* observer = nullptr);
 
 }  // namespace velora

@@ -45,9 +45,10 @@ void prepare_site(Model& model, ObstacleSearch search, std::ostream& out) {
     place_observation_points(model);
 }
 
-void prepare_for_runs(Model& model, const RunOptions& options, std::ostream& out) {
+void prepare_for_runs(Model& model, const RunOptions& options, std::ostream& out,
+                      BarrierLoadObserver* loads) {
     settle_grid_centre(model, options, out);
-    if (model.settings.barrier_loads) report_barrier_loads(model, options, out);
+    if (model.settings.barrier_loads) report_barrier_loads(model, options, out, loads);
     group_reflecting_sources(model);
 }
 

@@ -10,6 +10,10 @@
 #include "model/run_options.hpp"
 
 namespace velora {
+class BarrierLoadObserver;
+}
+
+namespace velora {
 
 // How a run finds the obstacles, faces and vegetation near a path. The
 // plain way visits every one of them for every path; it gives the same bytes
@@ -24,6 +28,8 @@ void prepare_site(Model& model, ObstacleSearch search, std::ostream& out);
 // After the summary: the grid's centre (said on `out` unless the run is
 // quiet), the barrier loads, whose radiating elements join the sources, and
 // then the groups of sources that share their reflecting faces.
-void prepare_for_runs(Model& model, const RunOptions& options, std::ostream& out);
+// `loads`, when given, sees how each barrier is loaded.
+void prepare_for_runs(Model& model, const RunOptions& options, std::ostream& out,
+                      BarrierLoadObserver* loads = nullptr);
 
 }  // namespace velora

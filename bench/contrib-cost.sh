@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What keeping the contribution store costs: times velora4 and
+# velora4-contrib on the same generated grid site, turn about, checks that
+# both print and write the same bytes, and reports the store's extra
+# processor time (the best of the runs of each).
+#
+#   bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T]
+#
+# Defaults: 40 x 40 receptors, 3 runs of each program, 2 threads. Release
+# build and site in build/bench-contrib/; the repository is not touched.
+# Exit code 1 when a run fails or the two programs differ in any byte; a
+# missed target (10 % extra) is reported but is no failure, since it depends
+# on the machine and its load.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/bench-contrib"
+site_dir="$build/site"
+target_percent=10
+
+grid=40
+runs=3
+cpu=2
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --grid) grid="$2"; shift ;;
+    --runs) runs="$2"; shift ;;
+    --cpu) cpu="$2"; shift ;;
+    *) echo "usage: bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+echo "== Release build in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF \
+  -DVELORA_WORKBENCH=OFF >/dev/null
+cmake --build "$build" -j 2 --target velora4 velora4-contrib >/dev/null
+
+rm -rf "$site_dir"
+mkdir -p "$site_dir/plain" "$site_dir/store"
+/usr/bin/python3 "$root/bench/make_site.py" "$site_dir/plain/site.inp" --grid "$grid"
+cp "$site_dir/plain/site.inp" "$site_dir/store/site.inp"
+
+best_plain=""
+best_store=""
+for ((i = 1; i <= runs; i++)); do
+  for kind in plain store; do
+    program="$build/engine/velora4"
+    [ "$kind" = store ] && program="$build/engine/velora4-contrib"
+    # Processor time (user and system) rather than wall time: it holds up
+    # better on a machine shared with other work.
+    (cd "$site_dir/$kind" &&
+      /usr/bin/time -f "%e %U %S" -o time.txt "$program" site.inp rech "--cpu=$cpu" >console.txt 2>&1)
+    read -r wall user system <"$site_dir/$kind/time.txt"
+    seconds=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+    echo "   $kind run $i: $seconds s processor time ($wall s wall)"
+    if [ "$kind" = plain ]; then
+      best_plain=$(awk -v a="$best_plain" -v b="$seconds" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    else
+      best_store=$(awk -v a="$best_store" -v b="$seconds" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    fi
+  done
+done
+
+status=0
+for file in console.txt site.dat site.mxc; do
+  if ! cmp -s "$site_dir/plain/$file" "$site_dir/store/$file"; then
+    echo "FAIL: $file differs between velora4 and velora4-contrib"
+    status=1
+  fi
+done
+store_bytes=$(stat -c %s "$site_dir/store/site.contrib")
+extra=$(awk -v p="$best_plain" -v s="$best_store" 'BEGIN { printf "%.1f", (s / p - 1) * 100 }')
+echo "== ${grid} x ${grid} receptors, --cpu=$cpu, best of $runs"
+echo "   velora4          $best_plain s processor time"
+echo "   velora4-contrib  $best_store s processor time (store $store_bytes bytes)"
+echo "   extra time       $extra % (target at most $target_percent %)"
+exit "$status"
