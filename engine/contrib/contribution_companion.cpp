@@ -1,6 +1,9 @@
 #include "contrib/contribution_companion.hpp"
 
-#include "common/result_names.hpp"
+#include <sstream>
+
+#include "contrib/contrib_site.hpp"
+#include "contrib/contribution_table.hpp"
 
 namespace velora {
 
@@ -23,12 +26,22 @@ RunObserver& ContributionCompanion::run_starts(const Model& model, const RunOpti
         header.sources.push_back({source.id, source.kind, source.lw, source.operating_ratio,
                                   attribution_->skipped(j)});
     }
-    recorder_ = std::make_unique<StoreRecorder>(
-        model, *attribution_,
-        path_with_ext(options.input_path, result_suffix::contribution_store), std::move(header));
+    store_path_ = contribution_store_path(options.input_path, header.mode);
+    input_path_ = options.input_path;
+    points_run_ = header.mode == StoreMode::vip;
+    model_ = &model;
+    recorder_ = std::make_unique<StoreRecorder>(model, *attribution_, store_path_, std::move(header));
     return *recorder_;
 }
 
-void ContributionCompanion::results_written() { recorder_->commit(); }
+void ContributionCompanion::results_written() {
+    recorder_->commit();
+    // The ranked table belongs to the points' store; it is written quietly,
+    // since the console is the engine's own.
+    if (points_run_) {
+        std::ostringstream unseen;
+        write_contribution_table(*model_, input_path_, store_path_, unseen);
+    }
+}
 
 }  // namespace velora

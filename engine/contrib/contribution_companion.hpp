@@ -1,10 +1,12 @@
 // The contribution run's companion to the engine's driver: takes the entered
 // sources as read, learns how barriers share out their load, and records
-// the run into SITE.contrib beside the input. Throws VLError when the store
-// cannot be written.
+// the run into its store beside the input (SITE.contrib for the grid,
+// SITE-vip.contrib for the observation points, where it also writes the
+// ranked contribution table). Throws VLError when a file cannot be written.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "contrib/source_attribution.hpp"
@@ -24,6 +26,10 @@ private:
     std::vector<Source> entered_;
     std::unique_ptr<SourceAttribution> attribution_;
     std::unique_ptr<StoreRecorder> recorder_;
+    std::string store_path_;
+    std::string input_path_;
+    bool points_run_ = false;
+    const Model* model_ = nullptr;
 };
 
 }  // namespace velora

@@ -4,6 +4,7 @@
 // sources included, whatever the thread count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/result_names.hpp"
+#include "contrib/contrib_site.hpp"
 #include "contrib/contribution_store.hpp"
 #include "support/run_program.hpp"
 
@@ -54,7 +57,10 @@ struct Site {
         arguments.insert(arguments.end(), words.begin(), words.end());
         return run_program(program, arguments, dir.path());
     }
-    fs::path store() const { return dir.path() / (fs::path(input).stem().string() + ".contrib"); }
+    fs::path store(const std::string& mode = "rech") const {
+        return contribution_store_path((dir.path() / input).string(),
+                                       mode == "vip" ? StoreMode::vip : StoreMode::rech);
+    }
 };
 
 const Edit coarse_gyor{"ZREC 600 400 10 10 4", "ZREC 600 400 40 40 4"};
@@ -146,13 +152,21 @@ TEST_P(ContributionRun, PrintsAndWritesTheEnginesBytesAndAStoreThatAddsUp) {
         ASSERT_TRUE(fs::exists(contrib.dir.path() / name)) << name;
         EXPECT_EQ(read_file(contrib.dir.path() / name), read_file(file.path())) << name;
     }
+    // Besides the engine's files: the store, and after the points their
+    // ranked table.
+    std::vector<fs::path> own = {contrib.store(c.mode)};
+    if (c.mode == "vip") {
+        own.push_back(path_with_ext((contrib.dir.path() / contrib.input).string(),
+                                    result_suffix::contribution_table));
+    }
     for (const auto& file : fs::directory_iterator(contrib.dir.path())) {
         const fs::path name = file.path().filename();
         if (fs::exists(engine.dir.path() / name)) continue;
-        EXPECT_EQ(file.path(), contrib.store()) << "left behind: " << name;
+        EXPECT_NE(std::find(own.begin(), own.end(), file.path()), own.end()) << "left behind: " << name;
     }
+    for (const fs::path& path : own) EXPECT_TRUE(fs::exists(path)) << path;
 
-    const StoreSums sums = read_and_sum(contrib.store());
+    const StoreSums sums = read_and_sum(contrib.store(c.mode));
     EXPECT_EQ(sums.header.mode, c.mode == "vip" ? StoreMode::vip : StoreMode::rech);
     EXPECT_EQ(sums.header.band_mode, c.band_mode);
     EXPECT_EQ(sums.header.slot_count, c.band_mode ? 32u : 1u);
