@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs and runs the whole road of a
 # noise map on the bundled example site, as the workbench runs it: the engine
-# at the observation points and on the grid, the gnuplot script, gnuplot's
+# at the observation points and on the grid, each source's share kept and the
+# example's day, evening and night re-summed from it, the gnuplot script, gnuplot's
 # contour table, the converter's two DXF drawings; then renders the map as a
 # PNG picture, draws every page of the workbench with the example loaded,
 # then has the workbench run the grid and contour it, drawing its page while
@@ -56,6 +57,21 @@ echo "== zajtérkép"
 "$build/workbench/velora4-zajterkep" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
+# Each source's share kept with the runs: the ranked table at the
+# observation points, then the day, evening and night of the example's
+# operating hours and the day-evening-night level, re-summed from the kept
+# shares without propagating again; the night map beside the full one.
+echo
+echo "== velora4-contrib $input vip, rech (a motor kiírása, mint fent)"
+"$build/engine/velora4-contrib" "$input" vip >/dev/null || true
+"$build/engine/velora4-contrib" "$input" rech >/dev/null
+echo
+echo "== $stem-hozzajarulas.csv (az első sorok)"
+head -n 12 "$stem-hozzajarulas.csv" | iconv -f WINDOWS-1250 -t UTF-8
+cp "$root/examples/gyor-ipartelep-idoszakok.csv" "$out/"
+show_step "$build/engine/velora4-contrib" "$input" --idoszakok "$out/gyor-ipartelep-idoszakok.csv"
+"$build/workbench/velora4-zajterkep" "$input" "$stem-ejjel-zajterkep.png" --eredmeny ejjel
+
 # The same map for GIS: the GeoTIFF of levels and the GeoPackage of bands
 # in the contour levels above; then the GeoTIFF painted in the bands'
 # colours by GDAL beside the map picture, to compare the two.
@@ -82,6 +98,21 @@ plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
 unset multiplot
 GP
 echo "$stem-gis-osszevetes.png"
+gnuplot <<GP
+set terminal pngcairo size 1800,640 font "DejaVu Sans,11"
+set output $(gp_single_quoted "$stem-ejjel-osszevetes.png")
+set multiplot layout 1,2
+unset border
+unset tics
+unset key
+set size ratio -1
+set title "A teljes zajtérkép (a bemenet szerint)"
+plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
+set title "Éjjel (velora4-contrib --idoszakok, újraszámolás nélkül)"
+plot $(gp_single_quoted "$stem-ejjel-zajterkep.png") binary filetype=png with rgbalpha
+unset multiplot
+GP
+echo "$stem-ejjel-osszevetes.png"
 
 # The workbench's pages with the example loaded, drawn without a display;
 # then its own grid run and contouring, and the map's export. It finds the
@@ -101,7 +132,8 @@ echo "$out/zajterkep-export.png"
 echo
 echo "Az eredmények helye: $out"
 for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif .qml -zajsavok.gpkg \
-  -szinskala.txt -gis.png -gis-osszevetes.png; do
+  -szinskala.txt -gis.png -gis-osszevetes.png .contrib -vip.contrib -hozzajarulas.csv -nappal.dat \
+  -este.dat -ejjel.dat -Lden.dat -Lden.vdat -ejjel-zajterkep.png -ejjel-osszevetes.png; do
   ls -l "$stem$suffix"
 done
 ls -l "$out"/workbench-*.png "$out"/zajterkep-export.pdf "$out"/zajterkep-export.png

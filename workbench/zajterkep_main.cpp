@@ -1,11 +1,13 @@
 // The noise map of a grid run as a PNG picture, for users without the
 // workbench:
 //
-//   velora4-zajterkep SITE.inp [PICTURE.png]
+//   velora4-zajterkep SITE.inp [PICTURE.png] [--eredmeny NAME]
 //
 // reads the input as the engine reads it (with the files it includes),
 // SITE.dat and, when there is one, SITE.vdat, and writes PICTURE.png
-// (SITE-zajterkep.png by default): the levels in 5 dB bands in the EU
+// (SITE-zajterkep.png by default; with --eredmeny NAME the results
+// SITE-NAME.dat and .vdat of a variant or a period, drawn into
+// SITE-NAME-zajterkep.png): the levels in 5 dB bands in the EU
 // colours, contour lines at the band edges, the site's layers, the
 // observation points with their levels, legend, scale bar and north arrow.
 // It is the workbench's own drawing; without a display it draws offscreen.
@@ -63,6 +65,13 @@ void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext &, const QString 
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
 }
 
+QString usageText()
+{
+    return QStringLiteral("Használat: velora4-zajterkep projekt.inp [kép.png] [--eredmeny NÉV]\n"
+                          "  --eredmeny NÉV: a projekt-NÉV.dat (és .vdat) eredményét rajzolja, "
+                          "például egy változatét vagy az éjjeli időszakét (ejjel)");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -70,13 +79,23 @@ int main(int argc, char **argv)
     chooseOffscreenWithoutDisplay();
     qInstallMessageHandler(keepQtNotesQuiet);
     QGuiApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
+    // Results of a variant or a period ("ejjel", "Lden") lie beside the
+    // plain ones with their name between the stem and the suffix.
+    QString qualifier;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--eredmeny")); at >= 0) {
+        if (at + 1 >= arguments.size() || arguments.at(at + 1).isEmpty())
+            return refuse(usageText());
+        qualifier = QLatin1Char('-') + arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
     if (arguments.isEmpty() || arguments.size() > 2)
-        return refuse(QStringLiteral("Használat: velora4-zajterkep projekt.inp [kép.png]"));
+        return refuse(usageText());
     const QString input = arguments.at(0);
-    const QString picture = arguments.size() == 2
-                                ? arguments.at(1)
-                                : resultPath(input, QString(), suffixText(velora::result_suffix::noise_map_picture));
+    const QString picture =
+        arguments.size() == 2
+            ? arguments.at(1)
+            : resultPath(input, qualifier, suffixText(velora::result_suffix::noise_map_picture));
     if (!QFileInfo::exists(input))
         return refuse(QStringLiteral("Nincs ilyen fájl: %1").arg(input));
 
@@ -98,11 +117,13 @@ int main(int argc, char **argv)
 
     auto plan = std::make_shared<const SitePlan>(buildSitePlan(reading.model, files));
     NoiseMapSource source;
-    source.gridPath = resultPath(input, QString(), QStringLiteral(".dat"));
-    source.observationPath = resultPath(input, QString(), QStringLiteral(".vdat"));
+    source.gridPath = resultPath(input, qualifier, QStringLiteral(".dat"));
+    source.observationPath = resultPath(input, qualifier, QStringLiteral(".vdat"));
     source.plan = plan;
     source.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
     source.title = noiseMapTitle(input, plan.get());
+    if (!qualifier.isEmpty())
+        source.title += QStringLiteral(" (%1)").arg(qualifier.mid(1));
     const NoiseMapLoad map = loadNoiseMap(source);
     if (!map.ok())
         return refuse(map.error);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The noise map program draws a site whose included files are all there, and
 # refuses, naming the file, when any of them is missing, the last one too;
-# it never draws over a file the input is made of.
+# it draws a period's or a variant's results by their name, and never draws
+# over a file the input is made of.
 #
 #   noise_map_test.sh VELORA4-ZAJTERKEP
 set -uo pipefail
@@ -54,6 +55,14 @@ expect_refused only-missing hianyzo.inp hianyzo.inp
 site complete epuletek.inp
 (cd "$scratch" && "$noise_map" terv/complete.inp) || fail "complete: exit code $?"
 [ -s "$scratch/terv/complete-zajterkep.png" ] || fail "complete: no picture"
+
+# A period's or a variant's results are drawn by their name, beside the
+# plain ones; a name without its results is refused and draws nothing.
+cp "$scratch/terv/complete.dat" "$scratch/terv/complete-ejjel.dat"
+(cd "$scratch" && "$noise_map" terv/complete.inp --eredmeny ejjel) || fail "ejjel: exit code $?"
+[ -s "$scratch/terv/complete-ejjel-zajterkep.png" ] || fail "ejjel: no picture"
+(cd "$scratch" && "$noise_map" terv/complete.inp --eredmeny nincs 2>/dev/null) && fail "nincs: drew a map"
+[ ! -e "$scratch/terv/complete-nincs-zajterkep.png" ] || fail "nincs: a picture was drawn"
 
 # A picture named as the input's own file is refused, and the file stays.
 before="$(cat "$scratch/terv/epuletek.inp")"
