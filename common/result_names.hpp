@@ -43,9 +43,12 @@ inline constexpr std::string_view contribution_store = ".contrib";
 // side.
 inline constexpr std::string_view contribution_points_store = "-vip.contrib";
 inline constexpr std::string_view contribution_table = "-hozzajarulas.csv";
+// the files velora4-contrib wrote beside the input, so that it writes over
+// none it did not write
+inline constexpr std::string_view contribution_record = "-contrib-fajlok.txt";
 }  // namespace result_suffix
 
-inline constexpr std::array<std::string_view, 21> reserved_suffixes = {
+inline constexpr std::array<std::string_view, 22> reserved_suffixes = {
     result_suffix::observation_levels, result_suffix::grid_levels,
     result_suffix::grid_extents,       result_suffix::detail_table,
     result_suffix::backup_data,        result_suffix::backup_index,
@@ -57,6 +60,7 @@ inline constexpr std::array<std::string_view, 21> reserved_suffixes = {
     result_suffix::noise_band_layers,  result_suffix::colour_scale,
     result_suffix::layer_style,        result_suffix::contribution_store,
     result_suffix::contribution_table, result_suffix::contribution_points_store,
+    result_suffix::contribution_record,
 };
 
 // Qualifiers the system reserves between the stem and the suffix, for

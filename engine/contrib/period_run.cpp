@@ -10,6 +10,7 @@
 #include "contrib/resummed_results.hpp"
 #include "contrib/source_factors.hpp"
 #include "contrib/variant_names.hpp"
+#include "contrib/written_record.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -74,6 +75,12 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
             stores_periods.push_back({header.mode, std::move(results)});
             warn_if_levels_edited(model, header, store.path, out);
         }
+        for (const StorePeriods& periods : stores_periods) {
+            for (const std::string_view qualifier : period_qualifiers) {
+                refuse_unrecorded_files(input_path,
+                                        result_paths(input_path, periods.mode, std::string(qualifier)));
+            }
+        }
     } catch (const VLError& error) {
         return refuse_resum(error.what(), not_written, out);
     }
@@ -92,6 +99,7 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
                                        out);
             }
         }
+        record_written_files(input_path, written);
     } catch (const VLError& error) {
         // The periods are whole or absent, as the engine's results are.
         for (const std::string& path : written) {

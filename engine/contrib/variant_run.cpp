@@ -9,6 +9,7 @@
 #include "contrib/resummed_results.hpp"
 #include "contrib/source_factors.hpp"
 #include "contrib/variant_names.hpp"
+#include "contrib/written_record.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -42,6 +43,9 @@ int run_variant_changes(const std::string& input_path, const std::string& varian
             variants.push_back({header.mode, std::move(resum_store(*store.reader, {factors}).front())});
             warn_if_levels_edited(model, header, store.path, out);
         }
+        for (const StoreVariant& variant : variants) {
+            refuse_unrecorded_files(input_path, result_paths(input_path, variant.mode, qualifier));
+        }
     } catch (const VLError& error) {
         return refuse_resum(error.what(), not_written, out);
     }
@@ -56,6 +60,7 @@ int run_variant_changes(const std::string& input_path, const std::string& varian
             written.insert(written.end(), paths.begin(), paths.end());
             write_resummed_results(model, input_path, variant.mode, qualifier, variant.result, out);
         }
+        record_written_files(input_path, written);
     } catch (const VLError& error) {
         // A variant is whole or absent: what its other store wrote goes too.
         for (const std::string& path : written) {

@@ -201,6 +201,8 @@ TEST(Variant, RefusalsLeaveTheFolderAsItWas) {
         {"LDEN", {}, "'LDEN'"},
         {"4", {}, "'4'"},
         {"masik", {}, "telep-masik.inp"},
+        // Not written by the program: an engineer's own file of that name.
+        {"B", {}, "telep-B.vdat"},
     };
     for (const Case& c : cases) {
         const auto before = site.folder();
@@ -232,6 +234,20 @@ TEST(Variant, RefusalsLeaveTheFolderAsItWas) {
     const auto bare = site.folder();
     EXPECT_EQ(run_variant_changes(site.input, "B", {}, out), 1);
     EXPECT_EQ(site.folder(), bare);
+}
+
+// The program writes over its own earlier variant, and keeps a record of it.
+TEST(Variant, RewritesItsOwnFilesOnly) {
+    Site site;
+    std::ostringstream out;
+    ASSERT_EQ(run_variant_changes(site.input, "C", {{"A", -3.0, false, std::nullopt}}, out), 0) << out.str();
+    const std::string first = read_file(site.dir.path() / "telep-C.vdat");
+    ASSERT_EQ(run_variant_changes(site.input, "C", {{"A", -6.0, false, std::nullopt}}, out), 0) << out.str();
+    EXPECT_NE(read_file(site.dir.path() / "telep-C.vdat"), first);
+    const std::string record = read_file(site.dir.path() / "telep-contrib-fajlok.txt");
+    for (const char* name : {"telep-C.vdat\r\n", "telep-C.dat\r\n", "telep-C.mxc\r\n"}) {
+        EXPECT_NE(record.find(name), std::string::npos) << record;
+    }
 }
 
 TEST(Variant, AStoreMissingASourceNamesIt) {
