@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """velora4-gis end to end on small generated sites, read back with GDAL.
 
-    gis_map_test.py VELORA4 VELORA4_GIS
+    gis_map_test.py VELORA4 VELORA4_GIS [VELORA4_CONTRIB]
 
 For each site of the table: the engine computes the grid, velora4-gis
 writes the map, and the files are checked against the grid and the .dat:
@@ -9,7 +9,9 @@ CRS, geotransform and size; every level; nodata exactly at the covered
 receptors; valid band polygons that tile the receptors with a level without
 overlap, each receptor inside the band of its level; the site's layers; the
 style QGIS opens the bands with. Then the refusals: missing, short and
-foreign results leave no file and keep the files of an earlier run.
+foreign results leave no file and keep the files of an earlier run. With
+velora4-contrib: the dominant source layer from the grid's store, and none
+from a store of another input.
 
 Debian's python3-gdal loads only with /usr/bin/python3.
 """
@@ -25,6 +27,7 @@ gdal.UseExceptions()
 ogr.UseExceptions()
 
 VELORA4, VELORA4_GIS = sys.argv[1], sys.argv[2]
+VELORA4_CONTRIB = sys.argv[3] if len(sys.argv) > 3 else None
 failures = []
 
 
@@ -203,6 +206,42 @@ def check_site(scratch, name, centre, extra, national, factor):
           and 'color="#f47b20"' in qml, f"{name}: the GeoTIFF's style")
 
 
+def check_dominant_sources(scratch):
+    """Each receptor with a level gets one of the two sources, with at least
+    half of its energy; a store of an edited input is not used."""
+    folder = os.path.join(scratch, "meghatarozo")
+    os.makedirs(folder)
+    lines = site_lines(545200.0, 262200.0)
+    write_input(folder, "telep.inp", lines)
+    code, output = run(VELORA4_CONTRIB, "telep.inp", "rech", cwd=folder)
+    if not check(code == 0, f"dominant: velora4-contrib failed: {output}"):
+        return
+    code, output = run(VELORA4_GIS, "telep.inp", cwd=folder)
+    if not check(code == 0, f"dominant: velora4-gis failed: {output}"):
+        return
+    heard = sum(1 for _, _, level in read_dat(os.path.join(folder, "telep.dat")) if level > 0)
+    package = ogr.Open(os.path.join(folder, "telep-zajsavok.gpkg"))
+    layer = package.GetLayerByName("meghatarozo_forras")
+    if not check(layer is not None, f"dominant: no layer: {output}"):
+        return
+    features = list(layer)
+    check(len(features) == heard, f"dominant: {len(features)} points for {heard} receptors with a level")
+    check(all(f.GetField("forras") in ("P1", "L1") and 50.0 <= f.GetField("reszarany_szazalek") <= 100.0
+              for f in features), "dominant: a source or a share that cannot be")
+    check({f.GetField("forras") for f in features} == {"P1", "L1"},
+          "dominant: the road and the point source should each lead somewhere")
+    package = None
+
+    # The input edited after the run: the store is another input's.
+    write_input(folder, "telep.inp", [line.replace("2 95", "2 96") for line in lines])
+    subprocess.run([VELORA4, "telep.inp", "rech"], cwd=folder, capture_output=True)
+    code, output = run(VELORA4_GIS, "telep.inp", cwd=folder)
+    check(code == 0 and "FIGYELEM" in output, f"dominant: no warning about the store: {output}")
+    package = ogr.Open(os.path.join(folder, "telep-zajsavok.gpkg"))
+    check(package.GetLayerByName("meghatarozo_forras") is None, "dominant: layer from another input's store")
+    package = None
+
+
 def folder_files(folder):
     return sorted(os.listdir(folder))
 
@@ -295,6 +334,8 @@ def main():
             check_site(scratch, *site)
         check_refusals(scratch)
         check_band_options(scratch)
+        if VELORA4_CONTRIB:
+            check_dominant_sources(scratch)
     finally:
         shutil.rmtree(scratch)
     if failures:
