@@ -1,8 +1,8 @@
 // A variant re-summed from the kept contributions prints what a fresh
 // engine run on the input edited the same way prints, within one unit of
 // the last digit: random level changes, operating ratios and switches on the
-// examples, single-number and band mode, barriers included. With no change
-// the re-sum writes the engine's bytes.
+// examples and on random sites, single-number and band mode, loaded
+// barriers included. With no change the re-sum writes the engine's bytes.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -190,11 +190,14 @@ struct ExactnessCase {
     std::vector<std::pair<std::string, std::string>> edits;  // to make the run short
     std::vector<std::string> sources;
     unsigned seed;
+    // A generated site in place of the example of that name.
+    std::string generated;
 };
 
 void PrintTo(const ExactnessCase& c, std::ostream* out) { *out << c.label; }
 
 std::string prepared_input(const ExactnessCase& c) {
+    if (!c.generated.empty()) return c.generated;
     std::string text = read_file(fs::path(VELORA_EXAMPLES) / c.input);
     for (const auto& [from, to] : c.edits) {
         const std::size_t at = text.find(from);
@@ -288,6 +291,58 @@ TEST_P(VariantExactness, MatchesAFreshRunOfTheEditedInput) {
     }
 }
 
+// A random small site: buildings, point sources and a road at random
+// levels and ratios (some off), a noise barrier loaded by one or two of the
+// point sources, observation points and a coarse grid; in band mode one
+// source has a spectrum.
+ExactnessCase random_site(unsigned seed, const std::string& mode, bool band_mode) {
+    std::mt19937 random(seed);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto number = [](double value) { return input_text(value); };
+    ExactnessCase c;
+    c.label = "random_" + std::to_string(seed) + "_" + mode + (band_mode ? "_bands" : "");
+    c.input = "veletlen.inp";
+    c.mode = mode;
+    c.seed = seed;
+    std::string text = "ZPRN veletlen\r\nZTAM igen 0,5\r\n";
+    const int buildings = 1 + static_cast<int>(random() % 2);
+    for (int b = 0; b < buildings; ++b) {
+        const double x = uniform(20, 150), y = uniform(60, 100), w = uniform(10, 30), d = uniform(8, 15);
+        text += "ZEPT E" + std::to_string(b + 1) + " " + number(uniform(4, 12)) + " 4 " + number(x) + " " +
+                number(y) + " " + number(x + w) + " " + number(y) + " " + number(x + w) + " " +
+                number(y + d) + " " + number(x) + " " + number(y + d) + "\r\n";
+    }
+    const char* ratios[] = {"", " 100", " 50", " 0"};
+    const int points = 2 + static_cast<int>(random() % 3);
+    for (int p = 0; p < points; ++p) {
+        const std::string id = "S" + std::to_string(p + 1);
+        c.sources.push_back(id);
+        std::string level = number(uniform(80, 100));
+        if (band_mode && p == 0) {
+            level = "OA";
+            for (int k = 0; k < 9; ++k) level += " " + number(uniform(70, 95));
+        }
+        // The first source always runs, so the site is never silent.
+        text += "ZPOF " + id + " " + number(uniform(10, 190)) + " " + number(uniform(30, 110)) + " " +
+                number(uniform(0.5, 6)) + " " + level + (p == 0 ? "" : ratios[random() % 4]) + "\r\n";
+    }
+    c.sources.push_back("UT");
+    text += "ZVOF UT 0 10 200 " + number(uniform(5, 20)) + " 0,5 " + number(uniform(70, 85)) + " 0 " +
+            std::string(random() % 3 == 0 ? "30" : "100") + "\r\n";
+    text += "ZFAL FAL 40 " + number(uniform(22, 28)) + " 160 " + number(uniform(22, 28)) + " " +
+            number(uniform(2, 5)) + " 4\r\n";
+    text += "ZGFF FAL " + number(uniform(10, 30)) + " S1" + std::string(random() % 2 ? ";S2" : "") + "\r\n";
+    for (int v = 0; v < 3; ++v) {
+        text += "ZVIP V" + std::to_string(v + 1) + " " + number(uniform(0, 200)) + " " + number(uniform(0, 20)) +
+                " " + number(uniform(1.5, 8)) + "\r\n";
+    }
+    text += "ZREC 200 120 25 20 4 100 60\r\n";
+    c.generated = text;
+    return c;
+}
+
 const std::vector<std::pair<std::string, std::string>> coarse_gyor = {
     {"ZREC 600 400 10 10 4", "ZREC 600 400 40 40 4"}};
 const std::vector<std::pair<std::string, std::string>> coarse_zenekar = {
@@ -303,6 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactnessCase{"gyor_rech", "gyor-ipartelep.inp", "rech", coarse_gyor, gyor_sources, 12},
                       ExactnessCase{"zenekar_vip", "zenekar-savos.inp", "vip", coarse_zenekar, zenekar_sources, 13},
                       ExactnessCase{"zenekar_rech", "zenekar-savos.inp", "rech", coarse_zenekar, zenekar_sources, 14}),
+    [](const ::testing::TestParamInfo<ExactnessCase>& info) { return info.param.label; });
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomSites, VariantExactness,
+    ::testing::Values(random_site(101, "vip", false), random_site(102, "rech", false),
+                      random_site(103, "vip", true), random_site(104, "rech", true),
+                      random_site(105, "rech", false)),
     [](const ::testing::TestParamInfo<ExactnessCase>& info) { return info.param.label; });
 
 }  // namespace
