@@ -2,7 +2,8 @@
 # What keeping the contribution store costs: times velora4 and
 # velora4-contrib on the same generated grid site, turn about, checks that
 # both print and write the same bytes, and reports the store's extra
-# processor time (the best of the runs of each).
+# processor time (the best of the runs of each); then re-sums a variant
+# that changes nothing and checks it gives back the engine's bytes.
 #
 #   bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T]
 #
@@ -69,10 +70,23 @@ for file in console.txt site.dat site.mxc; do
     status=1
   fi
 done
+# A variant that changes nothing gives back the engine's own bytes, here on
+# the bench site too; the re-sum is timed as a user waits for it.
+printf 'forras;valtozas_db;mukodesi_arany\r\n' >"$site_dir/store/valtozatlan.csv"
+(cd "$site_dir/store" &&
+  /usr/bin/time -f "%e" -o resum-time.txt "$build/engine/velora4-contrib" site.inp \
+    --valtozat valtozatlan.csv >resum.txt 2>&1) || { echo "FAIL: the re-sum failed"; status=1; }
+for suffix in dat mxc; do
+  if ! cmp -s "$site_dir/plain/site.$suffix" "$site_dir/store/site-valtozatlan.$suffix"; then
+    echo "FAIL: the unchanged variant's .$suffix differs from the engine's"
+    status=1
+  fi
+done
 store_bytes=$(stat -c %s "$site_dir/store/site.contrib")
 extra=$(awk -v p="$best_plain" -v s="$best_store" 'BEGIN { printf "%.1f", (s / p - 1) * 100 }')
 echo "== ${grid} x ${grid} receptors, --cpu=$cpu, best of $runs"
 echo "   velora4          $best_plain s processor time"
 echo "   velora4-contrib  $best_store s processor time (store $store_bytes bytes)"
 echo "   extra time       $extra % (target at most $target_percent %)"
+echo "   unchanged variant re-summed in $(cat "$site_dir/store/resum-time.txt") s wall, the engine's bytes"
 exit "$status"
