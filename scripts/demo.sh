@@ -83,36 +83,29 @@ gp_single_quoted() {
   local text=$1
   printf "'%s'" "${text//\'/\'\'}"
 }
-gnuplot <<GP
-set terminal pngcairo size 1800,680 font "DejaVu Sans,11"
-set output $(gp_single_quoted "$stem-gis-osszevetes.png")
+# side_by_side OUTPUT HEIGHT LEFT_TITLE LEFT.png RIGHT_TITLE RIGHT.png
+side_by_side() {
+  gnuplot <<GP
+set terminal pngcairo size 1800,$2 font "DejaVu Sans,11"
+set output $(gp_single_quoted "$1")
 set multiplot layout 1,2
 unset border
 unset tics
 unset key
 set size ratio -1
-set title "A GeoTIFF (gdaldem color-relief, EU színek)"
-plot $(gp_single_quoted "$stem-gis.png") binary filetype=png with rgbalpha
-set title "A zajtérkép (velora4-zajterkep)"
-plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
+set title "$3"
+plot $(gp_single_quoted "$4") binary filetype=png with rgbalpha
+set title "$5"
+plot $(gp_single_quoted "$6") binary filetype=png with rgbalpha
 unset multiplot
 GP
-echo "$stem-gis-osszevetes.png"
-gnuplot <<GP
-set terminal pngcairo size 1800,640 font "DejaVu Sans,11"
-set output $(gp_single_quoted "$stem-ejjel-osszevetes.png")
-set multiplot layout 1,2
-unset border
-unset tics
-unset key
-set size ratio -1
-set title "A teljes zajtérkép (a bemenet szerint)"
-plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
-set title "Éjjel (velora4-contrib --idoszakok, újraszámolás nélkül)"
-plot $(gp_single_quoted "$stem-ejjel-zajterkep.png") binary filetype=png with rgbalpha
-unset multiplot
-GP
-echo "$stem-ejjel-osszevetes.png"
+  echo "$1"
+}
+side_by_side "$stem-gis-osszevetes.png" 680 "A GeoTIFF (gdaldem color-relief, EU színek)" \
+  "$stem-gis.png" "A zajtérkép (velora4-zajterkep)" "$stem-zajterkep.png"
+side_by_side "$stem-ejjel-osszevetes.png" 640 "A teljes zajtérkép (a bemenet szerint)" \
+  "$stem-zajterkep.png" "Éjjel (velora4-contrib --idoszakok, újraszámolás nélkül)" \
+  "$stem-ejjel-zajterkep.png"
 
 # The workbench's pages with the example loaded, drawn without a display;
 # then its own grid run and contouring, and the map's export. It finds the

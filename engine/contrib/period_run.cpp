@@ -102,10 +102,7 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
         record_written_files(input_path, written);
     } catch (const VLError& error) {
         // The periods are whole or absent, as the engine's results are.
-        for (const std::string& path : written) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
+        remove_begun_files(written);
         return refuse_resum(error.what(), not_written, out);
     }
     return 0;

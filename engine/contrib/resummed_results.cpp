@@ -81,11 +81,15 @@ void write_resummed_results(const Model& model, const std::string& input_path, S
             write_grid_results(model, options, grid_levels(model, result), out);
         }
     } catch (...) {
-        for (const std::string& path : result_paths(input_path, mode, qualifier)) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
+        remove_begun_files(result_paths(input_path, mode, qualifier));
         throw;
+    }
+}
+
+void remove_begun_files(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
     }
 }
 

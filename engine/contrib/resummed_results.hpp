@@ -32,4 +32,8 @@ void write_resummed_results(const Model& model, const std::string& input_path, S
                             const std::string& qualifier, const ResummedEnergies& result,
                             std::ostream& out);
 
+// Removes what a command began and could not finish, so that its results
+// are whole or absent, as the engine's are. Throws nothing.
+void remove_begun_files(const std::vector<std::string>& paths);
+
 }  // namespace velora

@@ -63,10 +63,7 @@ int run_variant_changes(const std::string& input_path, const std::string& varian
         record_written_files(input_path, written);
     } catch (const VLError& error) {
         // A variant is whole or absent: what its other store wrote goes too.
-        for (const std::string& path : written) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
+        remove_begun_files(written);
         return refuse_resum(error.what(), not_written, out);
     }
     return 0;
