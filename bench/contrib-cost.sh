@@ -51,10 +51,12 @@ for ((i = 1; i <= runs; i++)); do
     # Processor time (user and system) rather than wall time: it holds up
     # better on a machine shared with other work.
     (cd "$site_dir/$kind" &&
-      /usr/bin/time -f "%e %U %S" -o time.txt "$program" site.inp rech "--cpu=$cpu" >console.txt 2>&1)
-    read -r wall user system <"$site_dir/$kind/time.txt"
+      /usr/bin/time -f "%e %U %S %M" -o time.txt "$program" site.inp rech "--cpu=$cpu" >console.txt 2>&1)
+    read -r wall user system peak_kib <"$site_dir/$kind/time.txt"
     seconds=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-    echo "   $kind run $i: $seconds s processor time ($wall s wall)"
+    peak_mib=$(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+    echo "   $kind run $i: $seconds s processor time ($wall s wall), peak memory $peak_mib MiB"
+    [ "$kind" = plain ] && peak_plain="$peak_mib" || peak_store="$peak_mib"
     if [ "$kind" = plain ]; then
       best_plain=$(awk -v a="$best_plain" -v b="$seconds" 'BEGIN { print (a == "" || b < a) ? b : a }')
     else
@@ -74,7 +76,7 @@ done
 # the bench site too; the re-sum is timed as a user waits for it.
 printf 'forras;valtozas_db;mukodesi_arany\r\n' >"$site_dir/store/valtozatlan.csv"
 (cd "$site_dir/store" &&
-  /usr/bin/time -f "%e" -o resum-time.txt "$build/engine/velora4-contrib" site.inp \
+  /usr/bin/time -f "%e %M" -o resum-time.txt "$build/engine/velora4-contrib" site.inp \
     --valtozat valtozatlan.csv >resum.txt 2>&1) || { echo "FAIL: the re-sum failed"; status=1; }
 for suffix in dat mxc; do
   if ! cmp -s "$site_dir/plain/site.$suffix" "$site_dir/store/site-valtozatlan.$suffix"; then
@@ -85,8 +87,10 @@ done
 store_bytes=$(stat -c %s "$site_dir/store/site.contrib")
 extra=$(awk -v p="$best_plain" -v s="$best_store" 'BEGIN { printf "%.1f", (s / p - 1) * 100 }')
 echo "== ${grid} x ${grid} receptors, --cpu=$cpu, best of $runs"
-echo "   velora4          $best_plain s processor time"
-echo "   velora4-contrib  $best_store s processor time (store $store_bytes bytes)"
+echo "   velora4          $best_plain s processor time, peak memory $peak_plain MiB"
+echo "   velora4-contrib  $best_store s processor time, peak memory $peak_store MiB (store $store_bytes bytes)"
 echo "   extra time       $extra % (target at most $target_percent %)"
-echo "   unchanged variant re-summed in $(cat "$site_dir/store/resum-time.txt") s wall, the engine's bytes"
+read -r resum_wall resum_peak_kib <"$site_dir/store/resum-time.txt"
+resum_peak_mib=$(awk -v k="$resum_peak_kib" 'BEGIN { printf "%.1f", k / 1024 }')
+echo "   unchanged variant re-summed in $resum_wall s wall, peak memory $resum_peak_mib MiB, the engine's bytes"
 exit "$status"
