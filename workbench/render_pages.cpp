@@ -88,6 +88,7 @@ public:
     QString chooseOpenFile(QWidget *) override { return {}; }
     QString chooseSaveFile(QWidget *) override { return {}; }
     QString chooseDxfFile(QWidget *) override { return {}; }
+    QString chooseCsvFile(QWidget *, const QString &, bool) override { return {}; }
 
 private:
     static void say(const char *mark, const QString &text)

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/windows1250.hpp"
@@ -155,6 +156,14 @@ ContributionStoreReader::ContributionStoreReader(const std::string& path) : path
         throw store_error(path, "sérült vagy csonka!"_w);
     }
     file_.seekg(static_cast<std::streamoff>(records_start));
+    records_start_ = records_start;
+}
+
+void ContributionStoreReader::seek(std::uint64_t receiver) {
+    if (receiver > header_.receiver_count) throw std::out_of_range("receiver beyond the store");
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(records_start_ + receiver * record_bytes(header_)));
+    read_ = receiver;
 }
 
 bool ContributionStoreReader::next(ReceiverRecord& record) {

@@ -95,12 +95,17 @@ public:
     const StoreHeader& header() const { return header_; }
     // The next receiver's record; false after the last one.
     bool next(ReceiverRecord& record);
+    // Makes `receiver` (counted from 0) the next one `next` reads, so that
+    // one receptor's shares are read without the records before it. Throws
+    // std::out_of_range beyond the last receiver.
+    void seek(std::uint64_t receiver);
 
 private:
     std::string path_;
     std::ifstream file_;
     StoreHeader header_;
     std::uint64_t read_ = 0;
+    std::uint64_t records_start_ = 0;
 };
 
 }  // namespace velora

@@ -31,8 +31,10 @@ struct StorePeriods {
     std::vector<ResummedEnergies> results;  // in the qualifiers' order
 };
 
-ResummedEnergies day_evening_night(const std::vector<ResummedEnergies>& periods,
-                                   const PeriodWeights& weights) {
+}  // namespace
+
+ResummedEnergies day_evening_night_energies(const std::vector<ResummedEnergies>& periods,
+                                           const PeriodWeights& weights) {
     ResummedEnergies lden{std::vector<double>(periods[0].energies.size()), periods[0].slot_count};
     for (std::size_t i = 0; i < lden.energies.size(); ++i) {
         lden.energies[i] = day_evening_night_energy(periods[0].energies[i], periods[1].energies[i],
@@ -40,8 +42,6 @@ ResummedEnergies day_evening_night(const std::vector<ResummedEnergies>& periods,
     }
     return lden;
 }
-
-}  // namespace
 
 std::vector<SourceChange> period_changes(const std::vector<PeriodRow>& rows, Period period) {
     std::vector<SourceChange> changes;
@@ -71,7 +71,7 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
                 factor_sets.push_back(source_factors(header.sources, period_changes(rows, period)));
             }
             std::vector<ResummedEnergies> results = resum_store(*store.reader, factor_sets);
-            results.push_back(day_evening_night(results, weights));
+            results.push_back(day_evening_night_energies(results, weights));
             stores_periods.push_back({header.mode, std::move(results)});
             warn_if_levels_edited(model, header, store.path, out);
         }

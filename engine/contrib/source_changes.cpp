@@ -1,6 +1,10 @@
 #include "contrib/source_changes.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -210,6 +214,36 @@ std::vector<PeriodRow> read_periods_csv(const std::string& path) {
         rows.push_back(std::move(row));
     });
     return rows;
+}
+
+namespace {
+
+// "-6", "-2,25", "30": two decimals at most, trailing zeros dropped, never "-0".
+std::string csv_number(double value) {
+    const double rounded = std::round(value * 100.0) / 100.0;
+    std::array<char, 48> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", rounded == 0.0 ? 0.0 : rounded);
+    std::string number(text.data());
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    std::replace(number.begin(), number.end(), '.', ',');
+    return number;
+}
+
+}  // namespace
+
+std::string variant_csv_text(const std::vector<SourceChange>& changes) {
+    std::string text = "forras;valtozas_db;mukodesi_arany\r\n";
+    for (const SourceChange& change : changes) {
+        text += change.source_id;
+        text += ';';
+        if (change.switched_off) text += switched_off_word;
+        else if (change.level_change_db) text += csv_number(*change.level_change_db);
+        text += ';';
+        if (change.ratio_pct) text += csv_number(*change.ratio_pct);
+        text += "\r\n";
+    }
+    return text;
 }
 
 }  // namespace velora

@@ -36,6 +36,11 @@ struct SourceChange {
 
 // One line per changed source; an empty field leaves that value as it is.
 std::vector<SourceChange> read_variant_csv(const std::string& path);
+// The text of a variant's CSV as read_variant_csv reads it back: Windows-1250
+// (the ids as they are), CR LF, decimal commas as a Hungarian spreadsheet
+// writes them, a change's level and ratio to two decimals at most. Throws
+// nothing but std::bad_alloc.
+std::string variant_csv_text(const std::vector<SourceChange>& changes);
 
 enum class Period : std::size_t { day = 0, evening = 1, night = 2 };
 

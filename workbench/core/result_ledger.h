@@ -66,6 +66,9 @@ public:
     // that is not known (no results, a failed run, results found on disk
     // before the first reading, or older than their input).
     std::optional<std::uint64_t> inputHash(ResultSet set) const;
+    // The hashes of the latest reading of the text as it is now; none while
+    // an edit waits to be read.
+    const std::optional<InputHashes> &currentHashes() const { return m_current; }
 
 private:
     struct Record {

@@ -46,6 +46,7 @@ public:
                     UserDialogs *dialogs, SaveBeforeRun saveBeforeRun, QWidget *parent = nullptr);
 
     PageHeader *header() const { return m_header; }
+    NoiseMapPanel *mapPanel() const { return m_mapPanel; }
 
     // "Számítás": reads what the runs need from the editor's lines. False
     // when the input cannot be run, which the user has then been told.

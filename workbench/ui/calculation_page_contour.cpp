@@ -228,6 +228,7 @@ void CalculationPage::refreshNoiseMap()
         pcKimenet->setTabVisible(tab, false);
         return;
     }
+    m_mapPanel->setVariantContext(m_project.futid, m_project.results.currentHashes());
     NoiseMapSource source;
     source.gridPath = grid;
     source.observationPath = resultPath(m_project.futid, QString(), QStringLiteral(".vdat"));

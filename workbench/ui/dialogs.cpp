@@ -171,6 +171,15 @@ std::unique_ptr<QFileDialog> makeDxfOpenDialog(QWidget *parent)
     return dialog;
 }
 
+std::unique_ptr<QFileDialog> makeCsvDialog(QWidget *parent, const QString &caption, bool forSaving)
+{
+    auto dialog = makeFileDialog(parent, "CsvDialog", caption,
+                                 QStringLiteral("CSV fájlok (*.csv)"), QStringLiteral("csv"));
+    dialog->setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+}
+
 bool QtUserDialogs::askYesNo(QWidget *parent, const QString &text)
 {
     auto box = makeMessageBox(parent, QMessageBox::Question, text,
@@ -214,4 +223,9 @@ QString QtUserDialogs::chooseSaveFile(QWidget *parent)
 QString QtUserDialogs::chooseDxfFile(QWidget *parent)
 {
     return chosenFile(*makeDxfOpenDialog(parent));
+}
+
+QString QtUserDialogs::chooseCsvFile(QWidget *parent, const QString &caption, bool forSaving)
+{
+    return chosenFile(*makeCsvDialog(parent, caption, forSaving));
 }

@@ -79,6 +79,9 @@ public:
     // Asks before an existing file is overwritten.
     virtual QString chooseSaveFile(QWidget *parent) = 0;
     virtual QString chooseDxfFile(QWidget *parent) = 0;
+    // A variant's or a period table's CSV, titled `caption`; saving asks
+    // before an existing file is overwritten.
+    virtual QString chooseCsvFile(QWidget *parent, const QString &caption, bool forSaving) = 0;
 };
 
 class QtUserDialogs final : public UserDialogs {
@@ -91,6 +94,7 @@ public:
     QString chooseOpenFile(QWidget *parent) override;
     QString chooseSaveFile(QWidget *parent) override;
     QString chooseDxfFile(QWidget *parent) override;
+    QString chooseCsvFile(QWidget *parent, const QString &caption, bool forSaving) override;
 };
 
 // The boxes and file choosers QtUserDialogs shows, made without showing them.
@@ -102,3 +106,4 @@ UserDialogs::CloseAnswer closeAnswerOf(const QMessageBox &box);
 std::unique_ptr<QFileDialog> makeProjectOpenDialog(QWidget *parent);
 std::unique_ptr<QFileDialog> makeProjectSaveDialog(QWidget *parent);
 std::unique_ptr<QFileDialog> makeDxfOpenDialog(QWidget *parent);
+std::unique_ptr<QFileDialog> makeCsvDialog(QWidget *parent, const QString &caption, bool forSaving);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,7 @@
 #include "ui/dialogs.h"
 #include "ui/noise_map_view.h"
 #include "ui/notice_style.h"
+#include "ui/variant_panel.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("ZajterkepPanel"));
     m_view = new NoiseMapView(this);
+    m_variants = new VariantPanel(dialogs, this);
     auto *fit = new QPushButton(QStringLiteral("Teljes nézet"), this);
     fit->setObjectName(QStringLiteral("sbTerkepTeljesNezet"));
     m_export = new QPushButton(QStringLiteral("Exportálás..."), this);
@@ -103,13 +106,26 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
     layout->setSpacing(0);
     layout->addLayout(bar);
     layout->addWidget(m_status);
-    layout->addWidget(m_view, 1);
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("spTerkepValtozatok"));
+    split->addWidget(m_view);
+    split->addWidget(m_variants);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
 
     m_watcher = new QFutureWatcher<NoiseMapLoad>(this);
     connect(m_watcher, &QFutureWatcher<NoiseMapLoad>::finished, this, &NoiseMapPanel::loadFinished);
     connect(fit, &QPushButton::clicked, m_view, &NoiseMapView::fitToMap);
     connect(m_export, &QPushButton::clicked, this, &NoiseMapPanel::exportWithDialog);
     connect(m_view, &NoiseMapView::pointerMoved, this, &NoiseMapPanel::showPointer);
+    connect(m_variants, &VariantPanel::resummed, this, &NoiseMapPanel::showResummed);
+    connect(m_variants, &VariantPanel::runMapWanted, this, [this] {
+        if (!m_base.gridPath.isEmpty())
+            load(m_base);
+    });
+    connect(m_variants, &VariantPanel::applyRequested, this, &NoiseMapPanel::applyRequested);
 }
 
 NoiseMapPanel::~NoiseMapPanel()
@@ -147,7 +163,38 @@ void NoiseMapPanel::layerToggled()
     m_view->setLayers(layers);
 }
 
+void NoiseMapPanel::setVariantContext(const QString &inputPath, const std::optional<InputHashes> &current)
+{
+    m_variants->setContext(inputPath, current);
+}
+
 void NoiseMapPanel::showMap(const NoiseMapSource &wanted)
+{
+    NoiseMapSource source = wanted;
+    source.gridWritten = QFileInfo(source.gridPath).lastModified();
+    source.observationsWritten = source.observationPath.isEmpty()
+                                     ? QDateTime()
+                                     : QFileInfo(source.observationPath).lastModified();
+    const bool newResults = !(source == m_base);
+    m_base = source;
+    if (m_variants->active()) {
+        if (newResults)
+            m_variants->runResultsShown();
+        return;
+    }
+    load(source);
+}
+
+void NoiseMapPanel::showResummed(const VariantResumResult &result, const QString &label)
+{
+    NoiseMapSource source = m_base;
+    source.gridPath = result.gridPath;
+    source.observationPath = result.observationPath;
+    source.title = m_base.title + QStringLiteral(" – ") + label;
+    load(source);
+}
+
+void NoiseMapPanel::load(const NoiseMapSource &wanted)
 {
     NoiseMapSource source = wanted;
     source.gridWritten = QFileInfo(source.gridPath).lastModified();
@@ -191,12 +238,17 @@ void NoiseMapPanel::loadFinished()
         showStatus(load.error, true);
     }
     m_export->setEnabled(load.ok());
+    m_variants->mapShown(m_requested.gridPath);
+    if (load.ok() && m_requested.gridPath == m_base.gridPath)
+        m_variants->setObservationPoints(load.picture->content().receivers);
     showPointer();
     emit mapLoaded();
 }
 
 void NoiseMapPanel::clear()
 {
+    m_base = {};
+    m_variants->clear();
     m_requested = {};
     ++m_latestSerial;
     m_loadError.clear();
@@ -211,6 +263,7 @@ void NoiseMapPanel::showPointer()
 {
     const std::optional<QPointF> at = m_view->pointer_m();
     const NoiseMapPicture *picture = m_view->picture();
+    m_variants->pointerAt(at, picture ? &picture->content().raster : nullptr);
     if (!at || !picture) {
         m_pointer->clear();
         return;
@@ -235,8 +288,11 @@ void NoiseMapPanel::exportWithDialog()
     MapExportRequest offered = m_lastExport;
     if (!m_exportedBefore) {
         offered.title = picture->content().title;
-        const QFileInfo grid(m_requested.gridPath);
-        offered.path = grid.dir().filePath(grid.completeBaseName() + QStringLiteral("-zajterkep.pdf"));
+        // A variant's picture is named after the run's results, never
+        // after the workbench's own folder it was re-summed into.
+        const QFileInfo grid(m_base.gridPath);
+        const QString kind = m_variants->active() ? QStringLiteral("-valtozat") : QString();
+        offered.path = grid.dir().filePath(grid.completeBaseName() + kind + QStringLiteral("-zajterkep.pdf"));
         offered.pdf = true;
     }
     MapExportDialog dialog(offered, this);
@@ -253,7 +309,8 @@ QString NoiseMapPanel::exportMap(const MapExportRequest &request)
     const QFileInfo target(request.path);
     // A picture never takes the place of a file the results or the input
     // are made of.
-    QStringList kept = {m_requested.gridPath, m_requested.observationPath};
+    QStringList kept = {m_requested.gridPath, m_requested.observationPath, m_base.gridPath,
+                        m_base.observationPath};
     if (const SitePlan *plan = shown->content().plan.get())
         kept += plan->files;
     for (const QString &file : kept) {

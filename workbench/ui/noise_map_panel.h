@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "contrib/source_changes.hpp"
+#include "core/result_ledger.h"
+#include "core/variant_resum.h"
 #include "render/noise_map_loading.h"
 #include "ui/map_export_dialog.h"
 
@@ -17,6 +20,7 @@ class QPushButton;
 class QToolButton;
 class NoiseMapView;
 class UserDialogs;
+class VariantPanel;
 
 class NoiseMapPanel : public QWidget {
     Q_OBJECT
@@ -26,12 +30,19 @@ public:
     ~NoiseMapPanel() override;
 
     NoiseMapView *view() const { return m_view; }
-    // Draws the map of `source`. Nothing is read again while the map shown,
-    // or the one being read, is of the same source.
+    VariantPanel *variants() const { return m_variants; }
+    // Draws the map of the run's results `source`, or, while the user looks
+    // at a variant, that variant re-summed. Nothing is read again while the
+    // map shown, or the one being read, is of the same source.
     void showMap(const NoiseMapSource &source);
+    // The project's input and the engine's hashes of its text as it is now,
+    // so that the variants use only stores of that input.
+    void setVariantContext(const QString &inputPath, const std::optional<InputHashes> &current);
     // Another project: nothing of the previous map stays.
     void clear();
     bool loading() const { return m_loadingSerial != 0; }
+    // The files of the map shown or being read: the run's, or a variant's.
+    const NoiseMapSource &shownSource() const { return m_requested; }
     // The map could not be read: why (Hungarian), else empty.
     const QString &loadError() const { return m_loadError; }
 
@@ -44,8 +55,12 @@ public:
 signals:
     // A reading ended, with a map or with the reason there is none.
     void mapLoaded();
+    // "Alkalmaz a bemenetre" on the variant table.
+    void applyRequested(const std::vector<velora::SourceChange> &changes);
 
 private:
+    void load(const NoiseMapSource &source);
+    void showResummed(const VariantResumResult &result, const QString &label);
     void loadFinished();
     void showPointer();
     void layerToggled();
@@ -54,6 +69,9 @@ private:
 
     UserDialogs *m_dialogs;
     NoiseMapView *m_view = nullptr;
+    VariantPanel *m_variants = nullptr;
+    // The run's results, as last asked to show.
+    NoiseMapSource m_base;
     QLabel *m_pointer = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_export = nullptr;

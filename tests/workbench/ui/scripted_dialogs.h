@@ -21,6 +21,7 @@ public:
     QStringList openFiles;  // an empty entry cancels the chooser
     QStringList saveFiles;
     QStringList dxfFiles;
+    QStringList csvFiles;
     QList<Shown> shown;
 
     // The kinds of everything shown, in order.
@@ -76,5 +77,10 @@ public:
     {
         shown.append({QStringLiteral("chooseDxfFile"), {}});
         return dxfFiles.isEmpty() ? QString() : dxfFiles.takeFirst();
+    }
+    QString chooseCsvFile(QWidget *, const QString &caption, bool) override
+    {
+        shown.append({QStringLiteral("chooseCsvFile"), caption});
+        return csvFiles.isEmpty() ? QString() : csvFiles.takeFirst();
     }
 };
