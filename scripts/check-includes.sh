@@ -43,7 +43,7 @@ declare -A may_use=(
   [workbench/render]="common diagnostics acoustics model input contrib core render"
   [workbench/ui]="common diagnostics acoustics model input propagation runs contrib core runner render ui"
   [fuzz]="common diagnostics acoustics model input propagation runs program core fuzz"
-  [bench]="common diagnostics acoustics model input propagation runs program core render ui bench"
+  [bench]="common diagnostics acoustics model input propagation runs program contrib core render ui bench"
 )
 
 status=0

@@ -9,7 +9,9 @@
 // calculation page while the engine works and after it has finished, then
 // contours the grid in 5 dB steps and draws the noise map's tab with the
 // level under the pointer, and exports the map as a PDF
-// (zajterkep-export.pdf) as the export button would; then edits the example
+// (zajterkep-export.pdf) as the export button would; the run keeps each
+// source's share, so it then lowers the compressor in the variant table and
+// draws the re-summed map (workbench-valtozat.png); then edits the example
 // without running it again and draws the calculation page, whose results
 // now come from an earlier input, and makes a typo and draws the input page
 // with the typo's line marked. The children are found
@@ -21,6 +23,7 @@
 // code 1 when a picture cannot be written or a run does not end well.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QDir>
@@ -37,6 +40,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -49,6 +53,8 @@
 #include "ui/main_window.h"
 #include "ui/site_plan_panel.h"
 #include "ui/site_plan_view.h"
+#include "ui/variant_panel.h"
+#include "ui/variant_table_model.h"
 
 namespace {
 
@@ -193,10 +199,39 @@ bool drawDxfImport(MainWindow &window, UserDialogs &dialogs, const QString &plan
 
 // The grid run, caught while the engine works and once it is done, then the
 // noise map with the contouring's lines, and its export for a report.
+// The variant table after the engineer's first question: the compressor 8 dB
+// quieter, the map and the nearest house's level re-summed at once.
+bool drawVariant(MainWindow &window, PageDrawer &drawer, NoiseMapPanel &map)
+{
+    Q_UNUSED(window);
+    VariantPanel *variants = map.variants();
+    if (variants->standing() != VariantPanel::Standing::usable) {
+        complain(QStringLiteral("the variant table is not offered"));
+        return false;
+    }
+    const std::vector<VariantRow> &rows = variants->table().rows();
+    const auto compressor = std::find_if(rows.begin(), rows.end(),
+                                         [](const VariantRow &row) { return row.source.id == "KOMPR1"; });
+    if (compressor == rows.end()) {
+        complain(QStringLiteral("no KOMPR1 in the variant table"));
+        return false;
+    }
+    VariantTableModel *model = variants->model();
+    model->setData(model->index(int(compressor - rows.begin()), VariantTableModel::change), -8.0, Qt::EditRole);
+    drawer.waitFor([&] { return !variants->resumming() && !map.loading(); }, 60000);
+    drawer.waitFor([&] { return !map.loading(); }, 60000);
+    return drawer.grab("workbench-valtozat.png");
+}
+
 bool drawRun(MainWindow &window, PageDrawer &drawer)
 {
     constexpr int hours = 6 * 3600 * 1000;
-    if (!drawer.click("sbSzamitas") || !drawer.click("sbFuttat"))
+    if (!drawer.click("sbSzamitas"))
+        return false;
+    // The run keeps each source's share, so that the map tab offers variants.
+    if (auto *keep = window.findChild<QCheckBox *>(QStringLiteral("cbHozzajarulas")))
+        keep->setChecked(true);
+    if (!drawer.click("sbFuttat"))
         return false;
     if (!drawer.running()) {
         complain(QStringLiteral("the grid run did not start"));
@@ -253,7 +288,7 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
     if (!map->exportMap(report).isEmpty())
         return false;
     QTextStream(stdout) << report.path << '\n';
-    return true;
+    return drawVariant(window, drawer, *map);
 }
 
 // The input page's site plan, with a source chosen by putting the caret on
