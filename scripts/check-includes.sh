@@ -8,7 +8,8 @@
 #   contrib (velora4-contrib) every engine room but merge; isodxf uses
 #   common only; gis (velora4-gis) every engine room but program. The other programs on the engine library sit on top: fuzz
 #   (its targets), bench, and the workbench, whose widget-free core may read
-#   inputs through the engine's reader, its runner the core, its drawing
+#   inputs through the engine's reader and take a variant's source changes
+#   as the contribution program reads them, its runner the core, its drawing
 #   (render: pictures without widgets, also for programs without a window)
 #   the core, and its widgets all of those.
 #
@@ -37,7 +38,7 @@ declare -A may_use=(
   [engine/contrib]="common diagnostics acoustics model input propagation runs program contrib"
   [isodxf]="common isodxf"
   [gis]="common diagnostics acoustics model input propagation runs merge contrib gis"
-  [workbench/core]="common diagnostics acoustics model input core"
+  [workbench/core]="common diagnostics acoustics model input contrib core"
   [workbench/runner]="common core runner"
   [workbench/render]="common diagnostics acoustics model input core render"
   [workbench/ui]="common diagnostics acoustics model input propagation runs core runner render ui"
