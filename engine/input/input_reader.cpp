@@ -35,11 +35,6 @@ std::string_view trim_line(std::string_view line) {
     return line.substr(first, last - first + 1);
 }
 
-struct TokenSpan {
-    std::size_t start = 0;
-    std::size_t length = 0;
-};
-
 // Where the tokens of split_tokens lie in the line.
 std::vector<TokenSpan> token_spans(std::string_view line) {
     std::vector<TokenSpan> spans;
@@ -151,6 +146,15 @@ void execute_line(InputSession& session, const InputFile& file, std::uint32_t li
 }
 
 }  // namespace
+
+std::vector<TokenSpan> line_token_spans(std::string_view raw_line) {
+    const std::string_view line = trim_line(raw_line);
+    if (line.empty()) return {};
+    const auto trimmed_from = static_cast<std::size_t>(line.data() - raw_line.data());
+    std::vector<TokenSpan> spans = token_spans(line);
+    for (TokenSpan& span : spans) span.start += trimmed_from;
+    return spans;
+}
 
 std::vector<std::string> split_tokens(std::string_view line) {
     std::vector<std::string> tokens;

@@ -53,6 +53,15 @@ bool check_basic_data(InputSession& session);
 // The blank-separated words of one trimmed line.
 std::vector<std::string> split_tokens(std::string_view line);
 
+struct TokenSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+// Where the words the reader takes from one line of InputLines lie in it,
+// before trimming; word 0 is the command name. Nothing for a blank line.
+std::vector<TokenSpan> line_token_spans(std::string_view raw_line);
+
 // 64-bit FNV-1a, the hash that tells whether an input changed.
 std::uint64_t fnv1a_64(std::string_view bytes);
 

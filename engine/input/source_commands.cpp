@@ -1,6 +1,7 @@
 // ZPOF, ZPFI, ZFFF, ZVOF, ZVFF and ZGFF: the commands that define sources
 // and the sound a noise barrier lets through.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -39,13 +40,39 @@ Source& new_source(CommandLine& line, SourceKind kind, std::string_view kind_wor
     return source;
 }
 
-void read_operating_ratio(CommandLine& line, Source& source) {
+enum class RatioField { written, left_out, not_read };
+
+RatioField read_operating_ratio(CommandLine& line, Source& source) {
     FieldReader& fields = line.fields;
     const bool written = fields.has_tokens();
     source.operating_ratio = static_cast<float>(
         fields.read_optional_number("működési időarány"_w, 100.0, 0.0, 100.0));
     if (written) fields.mark_level_or_ratio();
     else fields.mark_absent_level_or_ratio();
+    return written ? RatioField::written : RatioField::left_out;
+}
+
+// The tokens marked on a source's line are its sound power values and, when
+// written, its operating ratio as the last one. The reader is given the
+// tokens after the command name, which is token 0 of the line. A line with
+// more tokens than the indexes hold (an area of tens of thousands of
+// corners) records nothing rather than wrong places.
+void record_entered_numbers(const FieldReader& fields, Source& source, RatioField ratio) {
+    constexpr std::size_t first_field_token = 1;
+    constexpr std::size_t max_token = std::numeric_limits<std::uint16_t>::max();
+    const std::vector<std::size_t>& marked = fields.marked_tokens();
+    if (!marked.empty() && marked.back() + first_field_token > max_token) return;
+    Source::EnteredNumbers& numbers = source.entered_numbers;
+    std::size_t level_count = marked.size();
+    if (ratio == RatioField::written) {
+        --level_count;
+        numbers.ratio_token = static_cast<std::uint16_t>(marked.back() + first_field_token);
+    }
+    numbers.level_tokens.reserve(level_count);
+    for (std::size_t i = 0; i < level_count; ++i) {
+        numbers.level_tokens.push_back(static_cast<std::uint16_t>(marked[i] + first_field_token));
+    }
+    numbers.ratio_left_out = ratio == RatioField::left_out;
 }
 
 double read_relative_height(CommandLine& line) {
@@ -84,7 +111,7 @@ void command_zpof(CommandLine& line) {
     source.position = line.fields.read_point("X-koordináta"_w, "Y-koordináta"_w);
     source.rel_height = read_relative_height(line);
     read_level_or_spectrum(line.fields, source, LevelKind::sound_power, line.model().settings);
-    read_operating_ratio(line, source);
+    record_entered_numbers(line.fields, source, read_operating_ratio(line, source));
     line.model().source_index.insert(source.id, line.model().sources.size() - 1);
     line.fields.echo_ok();
     line.session.counts.has_source = true;
@@ -133,7 +160,7 @@ void command_zfff(CommandLine& line) {
     CalcSettings& settings = line.model().settings;
     read_level_or_spectrum(fields, source, LevelKind::sound_power, settings);
     read_level_or_spectrum(fields, source, LevelKind::sound_reduction, settings);
-    read_operating_ratio(line, source);
+    record_entered_numbers(fields, source, read_operating_ratio(line, source));
     fields.echo_ok();
     line.session.counts.has_source = true;
 }
@@ -156,10 +183,11 @@ void command_zvof(CommandLine& line) {
     const double field8 = fields.read_number(multi_name);
     if (field8 == old_reference_near_m || field8 == old_reference_far_m) {
         convert_old_line_source(line, source, field8);
+        record_entered_numbers(fields, source, RatioField::not_read);
     } else {
         fields.check_range(multi_name, field8, 0.0, max_multi_reflection_db, RangeKind::closed);
         source.multi_reflection = field8;
-        read_operating_ratio(line, source);
+        record_entered_numbers(fields, source, read_operating_ratio(line, source));
     }
     source.element_size = 1.0;
     fields.echo_ok();
@@ -175,7 +203,7 @@ void command_zvff(CommandLine& line) {
     source.corners = std::move(ring.corners);
     source.rel_height = read_relative_height(line);
     read_level_or_spectrum(fields, source, LevelKind::sound_power, line.model().settings);
-    read_operating_ratio(line, source);
+    record_entered_numbers(fields, source, read_operating_ratio(line, source));
     source.element_size = fields.read_optional_number("elemméret"_w, 0.0, 1.0, 100.0);
     fields.echo_ok();
     line.session.counts.has_source = true;

@@ -73,6 +73,17 @@ struct Source {
 
     float operating_ratio = 100.0f;
 
+    // Where the input wrote this source's sound power and operating ratio, so
+    // that a tool can change those numbers in place: token indexes in the
+    // source's line (origin), the command name being token 0.
+    struct EnteredNumbers {
+        std::vector<std::uint16_t> level_tokens;   // the value, or every band value of a spectrum
+        std::optional<std::uint16_t> ratio_token;  // the operating ratio as written
+        bool ratio_left_out = false;               // the line ended before the ratio
+    };
+    // Empty for elements, and for a line too long for its indexes to fit.
+    EnteredNumbers entered_numbers;
+
     // Set by source preparation on the elements it makes from one parent.
     bool first_element = false;
     bool last_element = false;
