@@ -35,6 +35,7 @@
 #include "ui/included_file_view.h"
 #include "ui/input_editor.h"
 #include "ui/input_page.h"
+#include "ui/noise_map_panel.h"
 #include "ui/nav_button.h"
 #include "ui/page_header.h"
 #include "ui/update_page.h"
@@ -257,6 +258,8 @@ QWidget *MainWindow::buildPages()
             &MainWindow::readInputNow, Qt::DirectConnection);
     connect(m_calculationPage, &CalculationPage::inputErrorFound, this,
             &MainWindow::showInputError);
+    connect(m_calculationPage->mapPanel(), &NoiseMapPanel::applyRequested, this,
+            &MainWindow::applyVariant);
     connect(m_calculationPage, &CalculationPage::errorLineWanted, this,
             [this](const InputCheckResult &error) {
                 if (error.errorInProject) {

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+#include "contrib/source_changes.hpp"
 #include "core/command_history.h"
 #include "core/feedback_animator.h"
 #include "core/input_check.h"
@@ -125,6 +127,9 @@ private:
     // A run's input error: the caret goes to its line (or the included
     // file is shown), and the input page shows it.
     void showInputError(const InputCheckResult &error);
+    // "Alkalmaz a bemenetre": the variant's numbers written into the editor
+    // as one undo step.
+    void applyVariant(const std::vector<velora::SourceChange> &changes);
 
     UserDialogs *m_dialogs;
     std::unique_ptr<UserDialogs> m_ownDialogs;
