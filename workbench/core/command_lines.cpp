@@ -4,21 +4,33 @@ namespace {
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
-ChildCommand engine(const QString &futid, const QStringList &mode) {
-    return {QStringLiteral("velora4"), QStringList{futid} + mode,
-            QStringLiteral("velora4 ") + quoted(futid) + QLatin1Char(' ') + mode.join(QLatin1Char(' '))};
+ChildCommand engine(EngineProgram program, const QString &futid, const QStringList &mode) {
+    const QString name = engineProgramName(program);
+    return {name, QStringList{futid} + mode,
+            name + QLatin1Char(' ') + quoted(futid) + QLatin1Char(' ') + mode.join(QLatin1Char(' '))};
 }
 
 }  // namespace
 
-ChildCommand engineVip(const QString &futid) { return engine(futid, {QStringLiteral("vip")}); }
-
-ChildCommand engineGrid(const QString &futid, int threads) {
-    return engine(futid, {QStringLiteral("rech"), QStringLiteral("--cpu=%1").arg(threads)});
+QString engineProgramName(EngineProgram program) {
+    switch (program) {
+    case EngineProgram::velora4: break;
+    case EngineProgram::velora4Contrib: return QStringLiteral("velora4-contrib");
+    }
+    return QStringLiteral("velora4");
 }
 
+ChildCommand engineVip(const QString &futid, EngineProgram program) {
+    return engine(program, futid, {QStringLiteral("vip")});
+}
+
+ChildCommand engineGrid(const QString &futid, int threads, EngineProgram program) {
+    return engine(program, futid, {QStringLiteral("rech"), QStringLiteral("--cpu=%1").arg(threads)});
+}
+
+// The measurement is velora4's own: the companion keeps nothing from it.
 ChildCommand engineTest(const QString &futid) {
-    return engine(futid, {QStringLiteral("rech"), QStringLiteral("teszt")});
+    return engine(EngineProgram::velora4, futid, {QStringLiteral("rech"), QStringLiteral("teszt")});
 }
 
 ChildCommand gnuplot(const QString &script) {

@@ -1,5 +1,6 @@
 #include "ui/calculation_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -200,10 +201,25 @@ QWidget *CalculationPage::buildRunGroups()
     rec->addWidget(tbCPUszal);
     rec->addWidget(FutasidoPanel);
 
-    auto *layout = new QHBoxLayout(runs);
+    // Under both groups: it changes the observation-point and the grid run.
+    cbHozzajarulas = new QCheckBox(QStringLiteral("Forráshozzájárulások megőrzése"), runs);
+    cbHozzajarulas->setObjectName(QStringLiteral("cbHozzajarulas"));
+    cbHozzajarulas->setToolTip(
+        QStringLiteral("A vizsgálati pontok és a receptorháló számítása a forrásonkénti "
+                       "részesedéseket is megőrzi (velora4-contrib), így a zajtérképen a "
+                       "változatok futtatás nélkül számolhatók. Az eredmények nem változnak."));
+    cbHozzajarulas->setChecked(m_keepContributions);
+    connect(cbHozzajarulas, &QCheckBox::toggled, this,
+            [this](bool on) { m_keepContributions = on; });
+
+    auto *groups = new QHBoxLayout;
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(gbVIP, 1);
+    groups->addWidget(gbREC, 2);
+    auto *layout = new QVBoxLayout(runs);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(gbVIP, 1);
-    layout->addWidget(gbREC, 2);
+    layout->addLayout(groups, 1);
+    layout->addWidget(cbHozzajarulas);
 
     connect(sbVIP, &QPushButton::clicked, this, &CalculationPage::sbVIPClick);
     connect(sbTeszt, &QPushButton::clicked, this, &CalculationPage::sbTesztClick);
@@ -395,8 +411,11 @@ void CalculationPage::RefreshRunButtons()
                 button->setText(RunTexts::stop());
         }
         tbCPUszal->setEnabled(false);
+        // The running child's program is chosen: the box would seem to change it.
+        cbHozzajarulas->setEnabled(false);
         return;
     }
+    cbHozzajarulas->setEnabled(true);
     sbVIP->setEnabled(lehetVIP);
     sbVIP->setText(RunTexts::vipIdle());
     sbTeszt->setEnabled(lehetREC);
@@ -413,6 +432,11 @@ void CalculationPage::RefreshRunButtons()
     sbKonturozas->setText(RunTexts::contourIdle());
     sbDXF->setEnabled(exists(".ktr"));
     sbDXF->setText(RunTexts::dxfIdle());
+}
+
+EngineProgram CalculationPage::engineProgram() const
+{
+    return m_keepContributions ? EngineProgram::velora4Contrib : EngineProgram::velora4;
 }
 
 void CalculationPage::runChanged()
@@ -485,7 +509,7 @@ void CalculationPage::sbVIPClick()
     outmemo->clearPane();
     outmemo->setEnabled(false);
     noteRunInput();
-    startRun(RunKind::vip, engineVip(m_project.futid), QStringLiteral(" ..."));
+    startRun(RunKind::vip, engineVip(m_project.futid, engineProgram()), QStringLiteral(" ..."));
 }
 
 void CalculationPage::sbFuttatClick()
@@ -506,7 +530,7 @@ void CalculationPage::sbFuttatClick()
     outmemo->setEnabled(false);
     noteRunInput();
     calc_start.start();
-    startRun(RunKind::grid, engineGrid(m_project.futid, tbCPUszal->value()),
+    startRun(RunKind::grid, engineGrid(m_project.futid, tbCPUszal->value(), engineProgram()),
              QStringLiteral(" ..."));
 }
 

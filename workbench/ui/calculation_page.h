@@ -19,6 +19,7 @@
 #include "runner/run_controller.h"
 
 class CommandHistory;
+class QCheckBox;
 class NoiseMapPanel;
 class OutputPane;
 class PageHeader;
@@ -64,6 +65,11 @@ public:
     // What the run controller's state allows, drawn on the buttons.
     void RefreshRunButtons();
 
+    // "Forráshozzájárulások megőrzése": the observation-point and grid runs
+    // start velora4-contrib instead of velora4. Kept for the session, across
+    // projects; never written into a project.
+    bool keepsContributions() const { return m_keepContributions; }
+
     // The last failed run's input error, when it belongs to a line.
     const std::optional<InputCheckResult> &runError() const { return m_runError; }
 
@@ -98,6 +104,8 @@ private:
     // A bold button 40 px high, as every run and contour button is.
     static QPushButton *runButton(const char *name, QWidget *parent);
 
+    // The program of the observation-point and grid runs.
+    EngineProgram engineProgram() const;
     void runChanged();
     void childOutput(RunKind kind, const QString &line, OutputType type);
     void childChars(RunKind kind, const QString &chars);
@@ -133,6 +141,7 @@ private:
     QPushButton *sbFuttat = nullptr;
     QSlider *tbCPUszal = nullptr;
     QFrame *FutasidoPanel = nullptr;
+    QCheckBox *cbHozzajarulas = nullptr;
     QLabel *lbBecsultFutas = nullptr;
     QLabel *lbCPUszal = nullptr;
     QLabel *lbValosFutas = nullptr;
@@ -175,6 +184,7 @@ private:
     // The grid heights the scan found, as the hidden chooser lists them.
     QStringList m_heights;
     int m_physicalCores = 1;
+    bool m_keepContributions = false;
     // The engine's hashes of the input the active run read, and the site as
     // it read it.
     InputHashes m_runInput;

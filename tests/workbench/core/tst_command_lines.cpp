@@ -21,6 +21,18 @@ private slots:
         QTest::newRow("grid, many threads")
             << engineGrid(plain, 16) << "velora4" << QStringList{plain, "rech", "--cpu=16"}
             << "velora4 \"/p/a.inp\" rech --cpu=16";
+        // The companion takes the same arguments; only the program and the
+        // name the history shows change.
+        const EngineProgram contrib = EngineProgram::velora4Contrib;
+        QTest::newRow("observation points, contributions kept")
+            << engineVip(plain, contrib) << "velora4-contrib" << QStringList{plain, "vip"}
+            << "velora4-contrib \"/p/a.inp\" vip";
+        QTest::newRow("grid, contributions kept")
+            << engineGrid(plain, 4, contrib) << "velora4-contrib"
+            << QStringList{plain, "rech", "--cpu=4"} << "velora4-contrib \"/p/a.inp\" rech --cpu=4";
+        QTest::newRow("grid, velora4 named") << engineGrid(plain, 4, EngineProgram::velora4)
+                                             << "velora4" << QStringList{plain, "rech", "--cpu=4"}
+                                             << "velora4 \"/p/a.inp\" rech --cpu=4";
         QTest::newRow("test") << engineTest(plain) << "velora4" << QStringList{plain, "rech", "teszt"}
                               << "velora4 \"/p/a.inp\" rech teszt";
         QTest::newRow("gnuplot") << gnuplot(QStringLiteral("/p/a.plt")) << "gnuplot" << QStringList{"/p/a.plt"}

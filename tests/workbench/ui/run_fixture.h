@@ -29,7 +29,8 @@ namespace runs {
 inline const QString fakechild = QStringLiteral(WORKBENCH_FAKECHILD);
 
 // Every program the calculation page starts.
-inline const QStringList childNames{"velora4", "gnuplot", "isodxf", "velora4-zajterkep"};
+inline const QStringList childNames{"velora4", "velora4-contrib", "gnuplot", "isodxf",
+                                    "velora4-zajterkep"};
 
 inline QByteArray variableFor(const QString &program)
 {

@@ -2,6 +2,7 @@
 // an engineer presses it: the real engine at the observation points and on
 // the grid, the real gnuplot, the noise map read from the results and the
 // converter.
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QSlider>
@@ -29,6 +30,22 @@ void checkLog(const QString &path, const QString &shown)
     QCOMPARE(fromCp1250(log), QString(shown).replace('\n', "\r\n") + "\r\n");
 }
 
+// The example site in `folder`, with a coarser grid of the same site: the
+// road is the same, and it is walked in seconds, also under the sanitizers.
+// The input's path; empty when it could not be set up.
+QString coarseExample(const QTemporaryDir &folder)
+{
+    for (const QString &name : {example + ".inp", example + "-epuletek.inp"})
+        if (!QFile::copy(QStringLiteral(VELORA_EXAMPLES "/") + name, folder.filePath(name)))
+            return {};
+    const QString input = folder.filePath(example + ".inp");
+    QByteArray site = fileBytes(input);
+    const QByteArray grid("ZREC 600 400 10 10 4 ");
+    if (site.count(grid) != 1 || !writeBytes(input, site.replace(grid, "ZREC 600 400 60 60 4 ")))
+        return {};
+    return input;
+}
+
 }  // namespace
 
 class TestCalculationChain : public QObject {
@@ -41,17 +58,9 @@ private slots:
         if (locateProgram("gnuplot", QString(), path).isEmpty())
             QSKIP("gnuplot is not installed");
         QTemporaryDir folder;
-        for (const QString &name : {example + ".inp", example + "-epuletek.inp"})
-            QVERIFY(QFile::copy(QStringLiteral(VELORA_EXAMPLES "/") + name,
-                                folder.filePath(name)));
-        // A coarser grid of the same site: the road is the same, and it is
-        // walked in seconds, also under the sanitizers.
-        const QString input = folder.filePath(example + ".inp");
+        const QString input = coarseExample(folder);
+        QVERIFY(!input.isEmpty());
         const QString stem = folder.filePath(example);
-        QByteArray site = fileBytes(input);
-        const QByteArray grid("ZREC 600 400 10 10 4 ");
-        QCOMPARE(site.count(grid), 1);
-        QVERIFY(writeBytes(input, site.replace(grid, "ZREC 600 400 60 60 4 ")));
 
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
@@ -114,6 +123,63 @@ private slots:
         QCOMPARE(history.size(), programs.size());
         for (qsizetype i = 0; i < history.size(); ++i) {
             QVERIFY2(history[i].contains(QStringLiteral("   ") + programs[i] + ' '),
+                     qPrintable(history[i]));
+            QVERIFY2(history[i].endsWith(QStringLiteral("...OK")), qPrintable(history[i]));
+        }
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.kinds().join(' ')));
+    }
+
+    // With the contributions kept, the same two runs start the companion:
+    // the store appears beside the input, and the results and the page are
+    // the engine's own.
+    void kept_contributions_beside_the_same_results()
+    {
+        QTemporaryDir folder;
+        const QString input = coarseExample(folder);
+        QVERIFY(!input.isEmpty());
+        const QString stem = folder.filePath(example);
+        const QString engineDir = QFileInfo(QStringLiteral(VELORA4_PROGRAM)).path();
+        QCOMPARE(QFileInfo(QStringLiteral(VELORA4_CONTRIB_PROGRAM)).path(), engineDir);
+
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        searchOnly(window, {engineDir});
+        QVERIFY(window.openProjectFile(input));
+        clickButton(&window, "sbSzamitas");
+        auto *slider = named<QSlider>(&window, "tbCPUszal");
+        slider->setValue(slider->maximum());
+
+        struct Run {
+            const char *button;
+            const char *pane;
+            QString results;
+            QString store;
+        };
+        const Run runs[] = {{"sbVIP", "OutMemoVIP", stem + ".vdat", stem + "-vip.contrib"},
+                            {"sbFuttat", "OutMemoRECH", stem + ".dat", stem + ".contrib"}};
+        for (const Run &run : runs) {
+            clickButton(&window, run.button);
+            QVERIFY(waitIdle(window, 240000));
+            const QByteArray engineResults = fileBytes(run.results);
+            QVERIFY2(!engineResults.isEmpty(), qPrintable(run.results));
+            QVERIFY(!QFileInfo::exists(run.store));
+            const QString enginePane = paneText(window, run.pane);
+
+            named<QCheckBox>(&window, "cbHozzajarulas")->setChecked(true);
+            clickButton(&window, run.button);
+            QVERIFY(waitIdle(window, 240000));
+            named<QCheckBox>(&window, "cbHozzajarulas")->setChecked(false);
+
+            QVERIFY2(QFileInfo(run.store).size() > 0, qPrintable(run.store));
+            QVERIFY(fileBytes(run.results) == engineResults);
+            QCOMPARE(paneText(window, run.pane), enginePane);
+        }
+
+        const QStringList history = historyLines(window);
+        const QStringList programs{"velora4", "velora4-contrib", "velora4", "velora4-contrib"};
+        QCOMPARE(history.size(), programs.size());
+        for (qsizetype i = 0; i < history.size(); ++i) {
+            QVERIFY2(history[i].contains(QStringLiteral("   ") + programs[i] + " \"" + input),
                      qPrintable(history[i]));
             QVERIFY2(history[i].endsWith(QStringLiteral("...OK")), qPrintable(history[i]));
         }
