@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include "core/input_check.h"
+#include "ui/calculation_page.h"
+#include "ui/input_editor.h"
+#include "ui/input_page.h"
+#include "ui/main_window.h"
 #include "ui/noise_map_panel.h"
 #include "ui/noise_map_view.h"
 #include "ui/scripted_dialogs.h"
@@ -229,6 +233,43 @@ private slots:
         // Back to the text the stores were made from: usable again.
         panel->setVariantContext(m_input, InputHashes{m_reading.vipHash, m_reading.gridHash});
         QCOMPARE(variants->standing(), VariantPanel::Standing::usable);
+    }
+
+    void applying_writes_only_the_changed_numbers_as_one_undo_step()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(&dialogs);
+        QVERIFY(window.openProjectFile(m_input));
+        NoiseMapPanel *panel = window.calculationPage()->mapPanel();
+        VariantPanel *variants = panel->variants();
+        QVERIFY(QTest::qWaitFor([&] { return variants->standing() == VariantPanel::Standing::usable; }, 20000));
+        InputEditor *editor = window.inputPage()->editor();
+        const QString entered = editor->toPlainText();
+
+        VariantTableModel *model = variants->model();
+        const VariantTable &table = variants->table();
+        QVERIFY(model->setData(model->index(rowOf(table, "P1"), VariantTableModel::change), -3.5, Qt::EditRole));
+        QVERIFY(model->setData(model->index(rowOf(table, "P2"), VariantTableModel::on), Qt::Unchecked,
+                               Qt::CheckStateRole));
+        QVERIFY(model->setData(model->index(rowOf(table, "L1"), VariantTableModel::ratio), 40.0, Qt::EditRole));
+        auto *apply = panel->findChild<QPushButton *>("sbAlkalmaz");
+        QVERIFY(apply && apply->isEnabled());
+        apply->click();
+
+        QString expected = entered;
+        expected.replace(QStringLiteral("ZPOF P1 0 0 1 80\n"), QStringLiteral("ZPOF P1 0 0 1 76,5\n"));
+        expected.replace(QStringLiteral("ZPOF P2 60 10 2 85 50"), QStringLiteral("ZPOF P2 60 10 2 85 0"));
+        expected.replace(QStringLiteral("0,5 75 0 100"), QStringLiteral("0,5 75 0 40"));
+        QVERIFY(expected != entered);
+        QCOMPARE(editor->toPlainText(), expected);
+        QVERIFY(dialogs.kinds().contains(QStringLiteral("info")));
+
+        // The text is another input now: the shares kept are of the old one.
+        QVERIFY(QTest::qWaitFor([&] { return variants->standing() == VariantPanel::Standing::stale; }, 20000));
+
+        editor->undo();
+        QCOMPARE(editor->toPlainText(), entered);
+        window.project().sc_changed = false;
     }
 };
 
