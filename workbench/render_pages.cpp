@@ -216,8 +216,15 @@ bool drawVariant(MainWindow &window, PageDrawer &drawer, NoiseMapPanel &map)
         complain(QStringLiteral("no KOMPR1 in the variant table"));
         return false;
     }
+    // The share at the house nearest the compressor, the row changed in view.
+    if (auto *place = variants->findChild<QComboBox *>(QStringLiteral("cbReszesedesHelye"));
+        place && place->findText(QStringLiteral("VP6")) >= 0)
+        place->setCurrentIndex(place->findText(QStringLiteral("VP6")));
     VariantTableModel *model = variants->model();
-    model->setData(model->index(int(compressor - rows.begin()), VariantTableModel::change), -8.0, Qt::EditRole);
+    const QModelIndex change = model->index(int(compressor - rows.begin()), VariantTableModel::change);
+    model->setData(change, -8.0, Qt::EditRole);
+    variants->tableView()->selectRow(change.row());
+    variants->tableView()->scrollTo(change);
     drawer.waitFor([&] { return !variants->resumming() && !map.loading(); }, 60000);
     drawer.waitFor([&] { return !map.loading(); }, 60000);
     return drawer.grab("workbench-valtozat.png");

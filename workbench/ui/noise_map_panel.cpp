@@ -38,6 +38,14 @@ QString unknownSiteText()
                           "készültek ezek az eredmények. Futtassa újra a számítást!");
 }
 
+// A variant must never pass for the run's results.
+QString variantShownText(const QString &label)
+{
+    return QStringLiteral("A térkép a(z) %1 újraszámolt szintjeit mutatja, nem a számítás eredményét; "
+                          "az „Eredeti” gomb visszaállítja.")
+        .arg(label);
+}
+
 QString exportedText(const QString &path)
 {
     return QStringLiteral("A zajtérkép elkészült: %1").arg(QDir::toNativeSeparators(path));
@@ -191,6 +199,7 @@ void NoiseMapPanel::showResummed(const VariantResumResult &result, const QString
     source.gridPath = result.gridPath;
     source.observationPath = result.observationPath;
     source.title = m_base.title + QStringLiteral(" – ") + label;
+    m_variantLabel = label;
     load(source);
 }
 
@@ -227,9 +236,12 @@ void NoiseMapPanel::loadFinished()
     }
     const NoiseMapLoad load = m_watcher->result();
     m_loadError = load.error;
+    const bool variantShown = m_requested.gridPath != m_base.gridPath;
     if (load.ok()) {
         m_view->setPicture(load.picture);
-        if (load.picture->content().plan)
+        if (variantShown)
+            showStatus(variantShownText(m_variantLabel), false);
+        else if (load.picture->content().plan)
             m_status->hide();
         else
             showStatus(unknownSiteText(), true);

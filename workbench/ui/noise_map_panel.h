@@ -72,6 +72,9 @@ private:
     VariantPanel *m_variants = nullptr;
     // The run's results, as last asked to show.
     NoiseMapSource m_base;
+    // What the variant shown is ("változat", "éjjel", ...); empty while
+    // the run's own map is shown.
+    QString m_variantLabel;
     QLabel *m_pointer = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_export = nullptr;

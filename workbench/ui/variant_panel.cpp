@@ -11,10 +11,12 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 #include "contrib/contrib_site.hpp"
@@ -204,6 +206,16 @@ VariantPanel::~VariantPanel()
 {
     // A re-sum still running finishes before its folder goes.
     m_watcher->waitForFinished();
+}
+
+QSize VariantPanel::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    int table = m_view_->frameWidth() * 2 + m_view_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        table += m_view_->horizontalHeader()->sectionSizeHint(column);
+    hint.setWidth(std::max(hint.width(), table + 8));
+    return hint;
 }
 
 QString VariantPanel::storePath(velora::StoreMode mode) const

@@ -39,6 +39,8 @@ public:
 
     explicit VariantPanel(UserDialogs *dialogs, QWidget *parent = nullptr);
     ~VariantPanel() override;
+    // Wide enough for every column of the table.
+    QSize sizeHint() const override;
 
     // The project's input and the engine's hashes of its text as it is
     // now; none while the text is being read (the last decision stays).
@@ -61,6 +63,7 @@ public:
     bool resumming() const { return m_runningSerial != 0; }
     const VariantTable &table() const { return m_table; }
     VariantTableModel *model() const { return m_model; }
+    QTableView *tableView() const { return m_view_; }
     VariantView view() const { return m_view; }
     const std::vector<velora::PeriodRow> &periods() const { return m_periods; }
 
