@@ -34,6 +34,7 @@
 #include <QEventLoop>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>

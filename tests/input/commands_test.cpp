@@ -10,18 +10,13 @@ namespace velora {
 namespace {
 
 using testing::read_input_text;
+using testing::repeat;
 using testing::to_windows1250;
 
 const std::string observation = "ZVIP V1 10 10 4\n";
 
 bool echo_has(const testing::ReadInput& read, const std::string& utf8_line) {
     return read.echo.find(to_windows1250(utf8_line) + "\n") != std::string::npos;
-}
-
-std::string repeat(const std::string& value, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += " " + value;
-    return text;
 }
 
 TEST(SourceCommands, PointSourceWithSpectrumAndRatio) {

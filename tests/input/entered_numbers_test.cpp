@@ -15,12 +15,7 @@ namespace velora {
 namespace {
 
 using testing::read_input_text;
-
-std::string repeat(const std::string& value, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += " " + value;
-    return text;
-}
+using testing::repeat;
 
 struct EnteredCase {
     const char* what;

@@ -12,11 +12,13 @@
 #include "input/input_reader.hpp"
 #include "input/level_reader.hpp"
 #include "input/number_parsing.hpp"
+#include "support/read_input.hpp"
 
 namespace velora {
 namespace {
 
 using namespace literals;
+using testing::repeat;
 
 const std::string context = std::string(" a(z) P1 azonosítójú pontforrásnál"_w);
 
@@ -165,12 +167,6 @@ TEST(FieldReader, EchoOkListsLeftovers) {
     EXPECT_EQ(out.str(), "OK  (felesleges adatok: b, c)\n");
     FieldReader quiet(split_tokens("a"), context, nullptr);
     quiet.echo_ok();
-}
-
-std::string repeat(const std::string& value, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += " " + value;
-    return text;
 }
 
 TEST(LevelReader, SingleValuesAndSpectra) {

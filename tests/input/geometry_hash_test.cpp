@@ -11,12 +11,7 @@ namespace velora {
 namespace {
 
 using testing::read_input_text;
-
-std::string repeat(const std::string& value, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += " " + value;
-    return text;
-}
+using testing::repeat;
 
 // One line of every source command, with a level and a ratio each where the
 // command has them, and the elements they stand on.

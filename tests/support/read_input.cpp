@@ -56,4 +56,10 @@ std::string input_number(double value) {
     return written;
 }
 
+std::string repeat(const std::string& value, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " " + value;
+    return text;
+}
+
 }  // namespace velora::testing

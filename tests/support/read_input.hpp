@@ -30,4 +30,7 @@ std::string to_windows1250(const std::string& utf8);
 // A number as users write it in the input: three decimals, decimal comma.
 std::string input_number(double value);
 
+// `count` copies of `value`, each after a blank: a spectrum's band values.
+std::string repeat(const std::string& value, int count);
+
 }  // namespace velora::testing
