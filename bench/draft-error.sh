@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     --cpu) cpu="$2"; shift ;;
     --lepes) draft_options+=("--lepes=$2"); shift ;;
     --kuszob-db) draft_options+=("--kuszob-db=$2"); shift ;;
-    --bin) bin="$2"; shift ;;
+    --bin) bin="$(cd "$2" && pwd)"; shift ;;
     *) echo "usage: bench/draft-error.sh [--grid N] [--cpu T] [--lepes K] [--kuszob-db T] [--bin DIR]" >&2
        exit 2 ;;
   esac
@@ -50,7 +50,7 @@ mkdir -p "$site_dir"
 seconds() {  # wall seconds of the command, its output discarded
   local start end
   start=$(date +%s.%N)
-  "$@" >"$site_dir/last.out" 2>&1 || { cat "$site_dir/last.out"; exit 1; }
+  "$@" >"$site_dir/last.out" 2>&1 || { cat "$site_dir/last.out" >&2; echo "failed: $*" >&2; exit 1; }
   end=$(date +%s.%N)
   /usr/bin/python3 -c "print(f'{$end - $start:.2f}')"
 }
