@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "draft/exact_receptors.hpp"
+#include "draft/refinement.hpp"
 #include "model/model.hpp"
 
 namespace velora {
 
 struct DraftSettings {
-    std::uint64_t step = 4;        // receptors between coarse lines
-    double threshold_db = 1.0;     // largest corner difference interpolated
+    std::uint64_t step = default_draft_step;              // receptors between coarse lines
+    double threshold_db = default_draft_threshold_db;     // largest corner difference interpolated
     unsigned worker_count = 1;
 };
 

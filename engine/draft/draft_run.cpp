@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <thread>
 
+#include "common/result_names.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -18,7 +19,6 @@
 #include "runs/input_summary.hpp"
 #include "runs/result_files.hpp"
 #include "runs/site_preparation.hpp"
-#include "common/result_names.hpp"
 
 namespace velora {
 using namespace literals;
@@ -158,8 +158,6 @@ int run_draft(const std::vector<std::string>& arguments, std::ostream& out) {
 
     const unsigned hardware = std::thread::hardware_concurrency();
     DraftSettings settings;
-    settings.step = default_draft_step;
-    settings.threshold_db = default_draft_threshold_db;
     settings.worker_count = default_worker_count(hardware);
     const std::string program = arguments.empty() ? std::string() : arguments[0];
     if (arguments.size() < 2) {

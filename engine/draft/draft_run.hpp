@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "draft/draft_map.hpp"
-#include "draft/refinement.hpp"
 
 namespace velora {
 
