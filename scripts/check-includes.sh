@@ -5,7 +5,8 @@
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
 #   program uses every engine room; merge every engine room but program;
-#   contrib (velora4-contrib) every engine room but merge; isodxf uses
+#   contrib (velora4-contrib) every engine room but merge; draft
+#   (velora4-draft) every engine room but merge and contrib; isodxf uses
 #   common only; gis (velora4-gis) every engine room but program. The other programs on the engine library sit on top: fuzz
 #   (its targets), bench, and the workbench, whose widget-free core may read
 #   inputs through the engine's reader and re-sum contribution stores, its
@@ -36,6 +37,7 @@ declare -A may_use=(
   [engine/program]="common diagnostics acoustics model input propagation runs program"
   [engine/merge]="common diagnostics acoustics model input propagation runs merge"
   [engine/contrib]="common diagnostics acoustics model input propagation runs program contrib"
+  [engine/draft]="common diagnostics acoustics model input propagation runs program draft"
   [isodxf]="common isodxf"
   [gis]="common diagnostics acoustics model input propagation runs merge contrib gis"
   [workbench/core]="common diagnostics acoustics model input contrib core"

@@ -1,0 +1,188 @@
+#include "draft/draft_run.hpp"
+
+#include <algorithm>
+#include <iomanip>
+#include <thread>
+
+#include "common/result_names.hpp"
+#include "common/windows1250.hpp"
+#include "diagnostics/console.hpp"
+#include "diagnostics/vl_error.hpp"
+#include "draft/draft_names.hpp"
+#include "input/input_reader.hpp"
+#include "input/input_session.hpp"
+#include "input/number_parsing.hpp"
+#include "input/site_reading.hpp"
+#include "program/command_line.hpp"
+#include "program/driver.hpp"
+#include "runs/grid_run.hpp"
+#include "runs/input_summary.hpp"
+#include "runs/result_files.hpp"
+#include "runs/site_preparation.hpp"
+
+namespace velora {
+using namespace literals;
+
+namespace {
+
+void print_usage(std::ostream& out, const std::string& program_path) {
+    end_line(out);
+    out << "Használat:    "_w << program_path
+        << "  bemeneti_fájlnév  [--cpu=N] [--lepes=K] [--kuszob-db=T]"_w;
+    end_line(out);
+    end_line(out);
+}
+
+std::string_view value_after(std::string_view word, std::string_view name) {
+    return word.substr(name.size());
+}
+
+void print_draft_banner(std::ostream& out, const DraftSettings& settings) {
+    end_line(out);
+    out << "     VÁZLAT RECEPTORHÁLÓRA ("_w << settings.worker_count << " szálon, minden "_w
+        << settings.step << ". receptor, küszöb "_w << std::setprecision(1) << settings.threshold_db
+        << " dB)";
+    end_line(out);
+    out << "------------------------------------------------";
+    end_line(out);
+}
+
+GridResults draft_grid_results(const Model& model, const DraftReceptors& receptors) {
+    GridResults grid;
+    grid.slot_count = 1;
+    grid.rows = model.grid.rows;
+    grid.points.resize(receptors.positions.size());
+    grid.slots.assign(receptors.positions.size(), 0.0);
+    for (std::size_t i = 0; i < receptors.positions.size(); ++i) {
+        grid.points[i].position = receptors.positions[i];
+        grid.points[i].abs_height = receptors.abs_heights_m[i];
+        grid.points[i].done = receptors.covered[i] == 0;
+        grid.slots[i] = draft_level_db(receptors, i);
+        grid.max_level_db = std::max(grid.max_level_db, grid.slots[i]);
+    }
+    return grid;
+}
+
+void ensure_grid_fits(const Model& model) {
+    const std::uint64_t most = max_receptors_in_memory(false);
+    if (model.grid.receptor_count > most) {
+        throw VLError(cat({"A receptorháló "_w, std::to_string(model.grid.receptor_count),
+                           " pontja nem fér el a memóriában, kérem javítsa!"_w}));
+    }
+}
+
+struct DraftState {
+    bool summary_printed = false;
+};
+
+int run_guarded(const std::string& input_path, const DraftSettings& settings, std::ostream& out,
+                Model& model, DraftState& state) {
+    RunOptions options;
+    options.input_path = input_path;
+    options.run_mode = RunMode::rech;
+    options.worker_count = settings.worker_count;
+    options.result_qualifier = std::string(result_qualifier::draft);
+
+    InputCounts counts;
+    InputSession session{model, counts, options, out, {}};
+    parse_input(session, read_input_lines(input_path), input_path, false);
+    if (!check_basic_data(session)) return 1;
+    check_draft_names_free(input_path);
+
+    end_line(out);
+    prepare_site(model, ObstacleSearch::indexed, out);
+    print_input_summary(model, out);
+    state.summary_printed = true;
+    prepare_for_runs(model, options, out);
+    if (model.grid.receptor_count == 0) return 0;
+    ensure_grid_fits(model);
+
+    print_draft_banner(out, settings);
+    const DraftReceptors receptors = compute_draft_map(model, settings);
+    const GridResults grid = draft_grid_results(model, receptors);
+    out << "\tmax. dB = " << std::setprecision(1) << grid.max_level_db << " dB";
+    end_line(out);
+    end_line(out);
+    write_grid_results(model, options, grid, out);
+
+    const auto exact = static_cast<std::uint64_t>(
+        std::count(receptors.exact.begin(), receptors.exact.end(), std::uint8_t{1}));
+    out << "VÁZLAT: "_w << grouped_count(exact) << " / " << grouped_count(receptors.exact.size())
+        << " receptor számolva pontosan, a többi interpolált."_w;
+    end_line(out);
+    return 0;
+}
+
+}  // namespace
+
+bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned hardware_threads) {
+    constexpr std::string_view cpu = "--cpu=";
+    constexpr std::string_view step = "--lepes=";
+    constexpr std::string_view threshold = "--kuszob-db=";
+    if (word.starts_with(cpu)) {
+        const std::optional<std::int32_t> count = parse_integer(value_after(word, cpu));
+        if (!count || *count < 1) return false;
+        const unsigned most = std::max(1u, hardware_threads);
+        settings.worker_count = std::min(static_cast<unsigned>(*count), most);
+        return true;
+    }
+    if (word.starts_with(step)) {
+        const std::optional<std::int32_t> value = parse_integer(value_after(word, step));
+        if (!value || *value < 1) return false;
+        settings.step = static_cast<std::uint64_t>(*value);
+        return true;
+    }
+    if (word.starts_with(threshold)) {
+        const std::optional<double> value = parse_decimal(value_after(word, threshold));
+        if (!value || !(*value >= 0.0)) return false;
+        settings.threshold_db = *value;
+        return true;
+    }
+    return false;
+}
+
+std::string grouped_count(std::uint64_t count) {
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+int run_draft(const std::vector<std::string>& arguments, std::ostream& out) {
+    out << product_name << " v" << product_version;
+    end_line(out);
+    set_console_format(out);
+
+    const unsigned hardware = std::thread::hardware_concurrency();
+    DraftSettings settings;
+    settings.worker_count = default_worker_count(hardware);
+    const std::string program = arguments.empty() ? std::string() : arguments[0];
+    if (arguments.size() < 2) {
+        print_usage(out, program);
+        return 1;
+    }
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        if (!apply_draft_option(arguments[i], settings, hardware == 0 ? 1 : hardware)) {
+            print_usage(out, program);
+            return 1;
+        }
+    }
+
+    Model model;
+    DraftState state;
+    try {
+        return run_guarded(arguments[1], settings, out, model, state);
+    } catch (const ProcessExit& exit) {
+        return exit.exit_code;
+    } catch (const std::exception& error) {
+        if (!state.summary_printed) print_input_summary(model, out);
+        out << engine_stop_line(error.what());
+        end_line(out);
+        return 3;
+    }
+}
+
+}  // namespace velora

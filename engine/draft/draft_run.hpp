@@ -1,0 +1,29 @@
+// velora4-draft's run: the input read and prepared as the engine does it,
+// the draft map computed, and SITE-vazlat.dat / .mxc written by the engine's
+// grid writers. Returns the process exit code (1 for a wrong command line or
+// missing basic data, 3 after an error, which it prints as the engine
+// does); lets no standard exception out.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draft/draft_map.hpp"
+
+namespace velora {
+
+// Applies one option word ("--cpu=N", "--lepes=K", "--kuszob-db=T");
+// false for a word it does not know or a value out of range. A thread
+// count beyond `hardware_threads` becomes that count, as in the engine.
+bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned hardware_threads);
+
+// "39254" as "39 254", as the console groups large counts.
+std::string grouped_count(std::uint64_t count);
+
+// `arguments` holds the program path first.
+int run_draft(const std::vector<std::string>& arguments, std::ostream& out);
+
+}  // namespace velora
