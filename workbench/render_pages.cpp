@@ -239,7 +239,11 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
     // The run keeps each source's share, so that the map tab offers variants.
     if (auto *keep = window.findChild<QCheckBox *>(QStringLiteral("cbHozzajarulas")))
         keep->setChecked(true);
-    if (!drawer.click("sbFuttat"))
+    // The observation points first, so that the variant shows their levels.
+    if (!drawer.click("sbVIP"))
+        return false;
+    drawer.waitFor([&] { return !drawer.running(); }, hours);
+    if (!drawer.endedWell("the observation point run") || !drawer.click("sbFuttat"))
         return false;
     if (!drawer.running()) {
         complain(QStringLiteral("the grid run did not start"));

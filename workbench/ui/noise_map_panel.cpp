@@ -122,6 +122,11 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
     split->setStretchFactor(1, 0);
     split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
+    connect(m_variants, &VariantPanel::widthWanted, split, [split](int width_px) {
+        const int total = split->width();
+        if (total > width_px)
+            split->setSizes({total - width_px, width_px});
+    });
 
     m_watcher = new QFutureWatcher<NoiseMapLoad>(this);
     connect(m_watcher, &QFutureWatcher<NoiseMapLoad>::finished, this, &NoiseMapPanel::loadFinished);

@@ -212,8 +212,8 @@ QSize VariantPanel::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
     int table = m_view_->frameWidth() * 2 + m_view_->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        table += m_view_->horizontalHeader()->sectionSizeHint(column);
+    // The header sizes its sections to their contents.
+    table += m_view_->horizontalHeader()->length();
     hint.setWidth(std::max(hint.width(), table + 8));
     return hint;
 }
@@ -305,8 +305,11 @@ void VariantPanel::clear()
 
 void VariantPanel::showStanding()
 {
+    const bool tableWasShown = !m_body->isHidden() && !isHidden();
     setVisible(m_standing == Standing::stale || m_standing == Standing::usable);
     m_body->setVisible(m_standing == Standing::usable);
+    if (m_standing == Standing::usable && !tableWasShown)
+        emit widthWanted(sizeHint().width());
     if (m_standing == Standing::stale)
         showMessage(staleText(), true);
     else if (m_standing == Standing::usable && !m_gridUsable)

@@ -82,6 +82,8 @@ signals:
     void runMapWanted();
     // "Alkalmaz a bemenetre": write these changes into the input text.
     void applyRequested(const std::vector<velora::SourceChange> &changes);
+    // The table came into view: room for its columns, in pixels.
+    void widthWanted(int width_px);
 
 private:
     void variantEdited();
