@@ -5,9 +5,10 @@
 # processor time (the best of the runs of each); then re-sums a variant
 # that changes nothing and checks it gives back the engine's bytes.
 #
-#   bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T]
+#   bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T] [--band]
 #
-# Defaults: 40 x 40 receptors, 3 runs of each program, 2 threads. Release
+# Defaults: 40 x 40 receptors, 3 runs of each program, 2 threads; --band
+# gives every source a spectrum, so both runs and the store are in band mode. Release
 # build and site in build/bench-contrib/; the repository is not touched.
 # Exit code 1 when a run fails or the two programs differ in any byte; a
 # missed target (10 % extra) is reported but is no failure, since it depends
@@ -22,12 +23,14 @@ target_percent=10
 grid=40
 runs=3
 cpu=2
+site_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --grid) grid="$2"; shift ;;
     --runs) runs="$2"; shift ;;
     --cpu) cpu="$2"; shift ;;
-    *) echo "usage: bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T]" >&2; exit 2 ;;
+    --band) site_options+=(--band) ;;
+    *) echo "usage: bench/contrib-cost.sh [--grid N] [--runs R] [--cpu T] [--band]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -39,7 +42,7 @@ cmake --build "$build" -j 2 --target velora4 velora4-contrib >/dev/null
 
 rm -rf "$site_dir"
 mkdir -p "$site_dir/plain" "$site_dir/store"
-/usr/bin/python3 "$root/bench/make_site.py" "$site_dir/plain/site.inp" --grid "$grid"
+/usr/bin/python3 "$root/bench/make_site.py" "$site_dir/plain/site.inp" --grid "$grid" "${site_options[@]}"
 cp "$site_dir/plain/site.inp" "$site_dir/store/site.inp"
 
 best_plain=""

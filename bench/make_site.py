@@ -24,6 +24,8 @@ timing them side by side isolates one cost:
                 obstacles that lie near no path. Needs --calc-radius.
 --calc-radius   writes a ZFRT line; the built-up site it is compared with
                 must get the same radius.
+--band          gives every source a 31-band spectrum peaking at its level,
+                so that the run is in band mode (what band mode costs).
 """
 
 import argparse
@@ -212,7 +214,20 @@ def rectangle(x, y, width, depth, angle, clockwise):
     return corners[::-1] if clockwise else corners
 
 
-def generate(grid_points, seed, free_field=False, far=False, calc_radius=None):
+# The 31 bands of an industrial spectrum relative to its loudest band (dB),
+# for --band: each source keeps its level's place, its shape this one's.
+BAND_SHAPE_DB = [-44, -37, -29, -21, -13, -9, -7, -5, -4, -3, -2, -2, -1, -1, 0, 0,
+                 -1, -1, -2, -3, -4, -5, -7, -9, -11, -14, -17, -21, -26, -31, -37]
+
+
+def level_text(lw, band):
+    """A sound power level, or with --band a spectrum peaking at it."""
+    if not band:
+        return number(lw, 1)
+    return "TA " + " ".join(number(lw + offset, 1) for offset in BAND_SHAPE_DB)
+
+
+def generate(grid_points, seed, free_field=False, far=False, calc_radius=None, band=False):
     rng = random.Random(seed)
     extent = int(round((grid_points - 1) * SPACING_M))
     half = max(extent / 2.0, SMALLEST_LAYOUT_HALF_M)
@@ -268,7 +283,7 @@ def generate(grid_points, seed, free_field=False, far=False, calc_radius=None):
         for cx, cy in corners:
             reach.add(cx, cy)
         ring = " ".join(point_text(cx, cy) for cx, cy in corners)
-        out(f"ZVFF {name} {len(corners)} {ring} {number(height)} {number(lw, 1)} 100 {AREA_CELL_M}")
+        out(f"ZVFF {name} {len(corners)} {ring} {number(height)} {level_text(lw, band)} 100 {AREA_CELL_M}")
     out("")
 
     out("# road, one line source per straight piece")
@@ -277,7 +292,7 @@ def generate(grid_points, seed, free_field=False, far=False, calc_radius=None):
         lw = rng.uniform(78.0, 82.0)
         reach.add(ax, ay)
         reach.add(bx, by)
-        out(f"ZVOF UT{i + 1:02d} {point_text(ax, ay)} {point_text(bx, by)} 0,5 {number(lw, 1)} 0 100")
+        out(f"ZVOF UT{i + 1:02d} {point_text(ax, ay)} {point_text(bx, by)} 0,5 {level_text(lw, band)} 0 100")
     out("")
 
     out("# noise barriers along the road, linked into chains of four")
@@ -318,7 +333,7 @@ def generate(grid_points, seed, free_field=False, far=False, calc_radius=None):
         lw = rng.uniform(85.0, 105.0)
         ratio = rng.choice(["", " 100", " 60", " 25"])
         reach.add(x, y)
-        out(f"ZPOF GEP{made:02d} {point_text(x, y)} {number(height, 1)} {number(lw, 1)}{ratio}")
+        out(f"ZPOF GEP{made:02d} {point_text(x, y)} {number(height, 1)} {level_text(lw, band)}{ratio}")
     out("")
 
     out("# buildings")
@@ -406,6 +421,8 @@ def main():
                               "beyond the calculation radius (needs --calc-radius)")
     parser.add_argument("--calc-radius", type=float, metavar="M",
                         help="calculation radius in metres (a ZFRT line)")
+    parser.add_argument("--band", action="store_true",
+                        help="every source with a 31-band spectrum: the run in band mode")
     args = parser.parse_args()
     if args.grid < 2:
         parser.error("--grid must be at least 2")
@@ -414,7 +431,8 @@ def main():
     if args.far_district and args.calc_radius is None:
         # Without a radius every path reaches 100 km, the district included.
         parser.error("--far-district needs --calc-radius")
-    lines = generate(args.grid, args.seed, args.free_field, args.far_district, args.calc_radius)
+    lines = generate(args.grid, args.seed, args.free_field, args.far_district, args.calc_radius,
+                     args.band)
     with open(args.output, "w", encoding="cp1250", newline="\r\n") as handle:
         handle.write("\n".join(lines) + "\n")
 
