@@ -55,14 +55,18 @@ double draft_level_db(const DraftReceptors& receptors, std::size_t i) {
     return receptors.covered[i] != 0 ? 0.0 : level_of(receptors.energies[i]);
 }
 
-DraftReceptors compute_draft_map(const Model& model, const DraftSettings& settings) {
+DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
+                           const DraftMethod& method) {
     const std::uint64_t columns = model.grid.columns;
-    DraftReceptors receptors = lay_out_draft_receptors(model);
-    if (receptors.positions.empty()) return receptors;
+    DraftMap map;
+    map.receptors = lay_out_draft_receptors(model);
+    DraftReceptors& receptors = map.receptors;
+    if (receptors.positions.empty()) return map;
 
     const CoarseCells cells{receptor_layout(model.grid), coarse_lines(model.grid.rows, settings.step),
                             coarse_lines(columns, settings.step)};
-    compute_exactly(model, receptors, coarse_receptors(cells, columns), settings.worker_count);
+    map.counts += compute_receptors(model, method, receptors, coarse_receptors(cells, columns),
+                                    settings.worker_count);
 
     // Cells to compute receptor by receptor; their shared borders only once,
     // in grid order, so the work list is the same for every thread count.
@@ -87,9 +91,9 @@ DraftReceptors compute_draft_map(const Model& model, const DraftSettings& settin
     }
     std::vector<std::size_t> fine;
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i] != 0 && receptors.exact[i] == 0) fine.push_back(i);
+        if (wanted[i] != 0 && receptors.computed[i] == 0) fine.push_back(i);
     }
-    compute_exactly(model, receptors, fine, settings.worker_count);
+    map.counts += compute_receptors(model, method, receptors, fine, settings.worker_count);
 
     // A receptor on the border of an interpolated cell gets the same value
     // from either neighbour: along a border only its two corners count.
@@ -106,7 +110,7 @@ DraftReceptors compute_draft_map(const Model& model, const DraftSettings& settin
             for (std::uint64_t row = cell.row_first; row <= cell.row_last; ++row) {
                 for (std::uint64_t column = cell.column_first; column <= cell.column_last; ++column) {
                     const std::size_t i = static_cast<std::size_t>(row * columns + column);
-                    if (receptors.exact[i] != 0) continue;
+                    if (receptors.computed[i] != 0) continue;
                     // Covered exactly as the exact run finds it, whatever the corners say.
                     if (receptor_is_covered(model, receptors.positions[i], receptors.abs_heights_m[i])) {
                         receptors.covered[i] = 1;
@@ -119,7 +123,7 @@ DraftReceptors compute_draft_map(const Model& model, const DraftSettings& settin
             }
         }
     }
-    return receptors;
+    return map;
 }
 
 }  // namespace velora

@@ -1,26 +1,41 @@
-// The draft map of a grid: the coarse subgrid computed exactly, cells whose
-// corners disagree or that hold an obstacle or a source computed receptor by
+// The draft map of a grid: the coarse subgrid computed, cells whose corners
+// disagree or that hold an obstacle or a source computed receptor by
 // receptor, every other receptor interpolated from its cell's corners.
 // Throws VLError ("##13:  ...") when a pair cannot be evaluated.
 #pragma once
 
 #include <cstdint>
 
-#include "draft/exact_receptors.hpp"
+#include "draft/computed_receptors.hpp"
 #include "draft/refinement.hpp"
 #include "model/model.hpp"
 
 namespace velora {
 
+// The largest angle a merged line span may subtend by default: 4 degrees.
+// Chosen on every site of the error bench (built-up district, dense blocks,
+// motorway with barriers, industrial site, terrain): larger angles let the
+// error at receptors near the edge of a screen or a reflection pass the
+// draft's limits.
+inline constexpr double default_span_angle_deg = 4.0;
+
 struct DraftSettings {
     std::uint64_t step = default_draft_step;              // receptors between coarse lines
     double threshold_db = default_draft_threshold_db;     // largest corner difference interpolated
+    double span_angle_deg = default_span_angle_deg;       // 0: line sources element by element
     unsigned worker_count = 1;
 };
 
-// Every receptor of the model's grid, exact or interpolated; the model is
-// ready for runs (prepare_for_runs done).
-DraftReceptors compute_draft_map(const Model& model, const DraftSettings& settings);
+struct DraftMap {
+    DraftReceptors receptors;
+    DraftPairCounts counts;
+};
+
+// Every receptor of the model's grid, computed or interpolated; the model is
+// ready for runs (prepare_for_runs done) and `method` says how computed
+// receptors take line sources.
+DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
+                           const DraftMethod& method);
 
 // The level the result file holds for receptor `i`: 0 for a covered one.
 double draft_level_db(const DraftReceptors& receptors, std::size_t i);

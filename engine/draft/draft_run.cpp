@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <numbers>
 #include <thread>
 
 #include "common/result_names.hpp"
@@ -17,6 +18,7 @@
 #include "program/driver.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/input_summary.hpp"
+#include "runs/radiating_sources.hpp"
 #include "runs/result_files.hpp"
 #include "runs/site_preparation.hpp"
 
@@ -28,7 +30,7 @@ namespace {
 void print_usage(std::ostream& out, const std::string& program_path) {
     end_line(out);
     out << "Használat:    "_w << program_path
-        << "  bemeneti_fájlnév  [--cpu=N] [--lepes=K] [--kuszob-db=T]"_w;
+        << "  bemeneti_fájlnév  [--cpu=N] [--lepes=K] [--kuszob-db=T] [--szog-fok=A]"_w;
     end_line(out);
     end_line(out);
 }
@@ -41,7 +43,7 @@ void print_draft_banner(std::ostream& out, const DraftSettings& settings) {
     end_line(out);
     out << "     VÁZLAT RECEPTORHÁLÓRA ("_w << settings.worker_count << " szálon, minden "_w
         << settings.step << ". receptor, küszöb "_w << std::setprecision(1) << settings.threshold_db
-        << " dB)";
+        << " dB, szög "_w << settings.span_angle_deg << " fok)";
     end_line(out);
     out << "------------------------------------------------";
     end_line(out);
@@ -71,12 +73,40 @@ void ensure_grid_fits(const Model& model) {
     }
 }
 
+// How much of the exact run's work the draft did: receptors computed rather
+// than interpolated, and source-receptor pairs evaluated against the pairs
+// the exact run evaluates (every radiating record at every receptor with a
+// level).
+void print_draft_counts(std::ostream& out, const Model& model, const DraftMethod& method,
+                        const DraftMap& map) {
+    const DraftReceptors& receptors = map.receptors;
+    const auto computed = static_cast<std::uint64_t>(
+        std::count(receptors.computed.begin(), receptors.computed.end(), std::uint8_t{1}));
+    const bool merged = method.spans != nullptr;
+    out << "VÁZLAT: "_w << grouped_count(computed) << " / " << grouped_count(receptors.computed.size())
+        << (merged ? " receptor számolva (a vonalforrások összevont szakaszokkal), a többi interpolált."_w
+                   : " receptor számolva pontosan, a többi interpolált."_w);
+    end_line(out);
+
+    const std::size_t exact_records = merged ? method.spans->exact_record_count : model.sources.size();
+    std::uint64_t radiating = 0;
+    for (std::size_t position = 0; position < exact_records; ++position) {
+        if (is_evaluated(model.sources[position])) ++radiating;
+    }
+    const auto uncovered = static_cast<std::uint64_t>(
+        std::count(receptors.covered.begin(), receptors.covered.end(), std::uint8_t{0}));
+    out << "VÁZLAT: "_w << grouped_count(map.counts.pairs) << " forrás-receptor pár számolva (ebből "_w
+        << grouped_count(map.counts.merged_pairs) << " összevont szakasz), a pontos futásban "_w
+        << grouped_count(radiating * uncovered) << "."_w;
+    end_line(out);
+}
+
 struct DraftState {
     bool summary_printed = false;
 };
 
-int run_guarded(const std::string& input_path, const DraftSettings& settings, std::ostream& out,
-                Model& model, DraftState& state) {
+int run_guarded(const std::string& input_path, const DraftSettings& settings, ObstacleSearch search,
+                std::ostream& out, Model& model, DraftState& state) {
     RunOptions options;
     options.input_path = input_path;
     options.run_mode = RunMode::rech;
@@ -90,26 +120,34 @@ int run_guarded(const std::string& input_path, const DraftSettings& settings, st
     check_draft_names_free(input_path);
 
     end_line(out);
-    prepare_site(model, ObstacleSearch::indexed, out);
+    prepare_site(model, search, out);
     print_input_summary(model, out);
     state.summary_printed = true;
     prepare_for_runs(model, options, out);
     if (model.grid.receptor_count == 0) return 0;
     ensure_grid_fits(model);
 
+    // The spans join the source list only now: the summary and the barrier
+    // loads know the model as the exact run does.
+    DraftMethod method;
+    SpanHierarchy spans;
+    if (settings.span_angle_deg > 0.0) {
+        spans = build_span_hierarchy(model);
+        method.spans = &spans;
+        method.limits.max_angle_rad = settings.span_angle_deg * std::numbers::pi / 180.0;
+        method.limits.calc_radius_m = model.settings.calc_radius;
+    }
+
     print_draft_banner(out, settings);
-    const DraftReceptors receptors = compute_draft_map(model, settings);
+    const DraftMap map = compute_draft_map(model, settings, method);
+    const DraftReceptors& receptors = map.receptors;
     const GridResults grid = draft_grid_results(model, receptors);
     out << "\tmax. dB = " << std::setprecision(1) << grid.max_level_db << " dB";
     end_line(out);
     end_line(out);
     write_grid_results(model, options, grid, out);
 
-    const auto exact = static_cast<std::uint64_t>(
-        std::count(receptors.exact.begin(), receptors.exact.end(), std::uint8_t{1}));
-    out << "VÁZLAT: "_w << grouped_count(exact) << " / " << grouped_count(receptors.exact.size())
-        << " receptor számolva pontosan, a többi interpolált."_w;
-    end_line(out);
+    print_draft_counts(out, model, method, map);
     return 0;
 }
 
@@ -119,6 +157,7 @@ bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned
     constexpr std::string_view cpu = "--cpu=";
     constexpr std::string_view step = "--lepes=";
     constexpr std::string_view threshold = "--kuszob-db=";
+    constexpr std::string_view angle = "--szog-fok=";
     if (word.starts_with(cpu)) {
         const std::optional<std::int32_t> count = parse_integer(value_after(word, cpu));
         if (!count || *count < 1) return false;
@@ -138,6 +177,13 @@ bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned
         settings.threshold_db = *value;
         return true;
     }
+    if (word.starts_with(angle)) {
+        // Beyond 45 degrees a span is no longer a small piece of the view.
+        const std::optional<double> value = parse_decimal(value_after(word, angle));
+        if (!value || !(*value >= 0.0 && *value <= 45.0)) return false;
+        settings.span_angle_deg = *value;
+        return true;
+    }
     return false;
 }
 
@@ -151,7 +197,7 @@ std::string grouped_count(std::uint64_t count) {
     return grouped;
 }
 
-int run_draft(const std::vector<std::string>& arguments, std::ostream& out) {
+int run_draft(const std::vector<std::string>& arguments, std::ostream& out, ObstacleSearch search) {
     out << product_name << " v" << product_version;
     end_line(out);
     set_console_format(out);
@@ -174,7 +220,7 @@ int run_draft(const std::vector<std::string>& arguments, std::ostream& out) {
     Model model;
     DraftState state;
     try {
-        return run_guarded(arguments[1], settings, out, model, state);
+        return run_guarded(arguments[1], settings, search, out, model, state);
     } catch (const ProcessExit& exit) {
         return exit.exit_code;
     } catch (const std::exception& error) {

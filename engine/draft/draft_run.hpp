@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "draft/draft_map.hpp"
+#include "runs/site_preparation.hpp"
 
 namespace velora {
 
-// Applies one option word ("--cpu=N", "--lepes=K", "--kuszob-db=T");
+// Applies one option word ("--cpu=N", "--lepes=K", "--kuszob-db=T",
+// "--szog-fok=A", A in 0..45 degrees, 0 taking line sources element by element);
 // false for a word it does not know or a value out of range. A thread
 // count beyond `hardware_threads` becomes that count, as in the engine.
 bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned hardware_threads);
@@ -23,7 +25,9 @@ bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned
 // "39254" as "39 254", as the console groups large counts.
 std::string grouped_count(std::uint64_t count);
 
-// `arguments` holds the program path first.
-int run_draft(const std::vector<std::string>& arguments, std::ostream& out);
+// `arguments` holds the program path first. `search` is for the tests that
+// prove the index finds what the plain loops find, spans included.
+int run_draft(const std::vector<std::string>& arguments, std::ostream& out,
+              ObstacleSearch search = ObstacleSearch::indexed);
 
 }  // namespace velora

@@ -1,7 +1,8 @@
-// velora4-draft on the Győr example beside the engine's exact run: the
-// receptors it computes exactly carry the exact run's bytes, the others stay
-// near the exact levels, it writes only its "-vazlat" files and leaves every
-// other file alone, and the thread count changes none of its bytes.
+// velora4-draft on the Győr example beside the engine's exact run: with line
+// sources element by element the receptors it computes carry the exact
+// run's bytes and the others stay near the exact levels; with merged spans
+// every receptor stays near; it writes only its "-vazlat" files and leaves
+// every other file alone, and the thread count changes none of its bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +30,7 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 const std::vector<std::string> draft_options = {"--lepes=2", "--kuszob-db=2"};
-const DraftSettings draft_settings{2, 2.0, 1};
+const DraftSettings draft_settings{2, 2.0, 0.0, 1};
 // Interpolated levels may miss by this much; the rule allows 2 dB between
 // the corners of an interpolated cell, and the field bends little inside.
 constexpr double largest_draft_error_db = 2.0;
@@ -78,8 +79,9 @@ double level_in(const std::string& line) {
     return std::strtod(line.substr(line.rfind('\t') + 1).c_str(), nullptr);
 }
 
-// Which receptors the draft computes exactly, from the same rule run here.
-DraftReceptors draft_in_process(const fs::path& input) {
+// Which receptors the draft computes, from the same rule run here with line
+// sources element by element.
+DraftMap draft_in_process(const fs::path& input) {
     testing::ReadInput read = testing::read_input_file(input.string(), RunMode::rech);
     EXPECT_TRUE(read.error.empty()) << read.error;
     std::ostringstream ignored;
@@ -88,7 +90,7 @@ DraftReceptors draft_in_process(const fs::path& input) {
     options.input_path = input.string();
     options.run_mode = RunMode::rech;
     prepare_for_runs(read.model, options, ignored);
-    return compute_draft_map(read.model, draft_settings);
+    return compute_draft_map(read.model, draft_settings, DraftMethod{});
 }
 
 TEST(DraftProgram, ExactReceptorsByteForByteTheRestNearAndOnlyItsOwnFiles) {
@@ -98,7 +100,7 @@ TEST(DraftProgram, ExactReceptorsByteForByteTheRestNearAndOnlyItsOwnFiles) {
     ASSERT_EQ(exact.exit_code, 0) << exact.out << exact.err;
     const std::map<std::string, std::string> before = site.files();
 
-    std::vector<std::string> arguments{"gyor-ipartelep.inp", "--cpu=1"};
+    std::vector<std::string> arguments{"gyor-ipartelep.inp", "--cpu=1", "--szog-fok=0"};
     arguments.insert(arguments.end(), draft_options.begin(), draft_options.end());
     const testing::ProgramResult draft = run_program(VELORA4_DRAFT_PROGRAM, arguments, site.dir.path());
     ASSERT_EQ(draft.exit_code, 0) << draft.out << draft.err;
@@ -117,11 +119,12 @@ TEST(DraftProgram, ExactReceptorsByteForByteTheRestNearAndOnlyItsOwnFiles) {
     ASSERT_EQ(exact_lines.size(), 31u * 21u);
     ASSERT_EQ(draft_lines.size(), exact_lines.size());
 
-    const DraftReceptors receptors = draft_in_process(site.input);
-    ASSERT_EQ(receptors.exact.size(), exact_lines.size());
+    const DraftMap map = draft_in_process(site.input);
+    const DraftReceptors& receptors = map.receptors;
+    ASSERT_EQ(receptors.computed.size(), exact_lines.size());
     std::size_t exact_count = 0;
     for (std::size_t i = 0; i < exact_lines.size(); ++i) {
-        if (receptors.exact[i] != 0) {
+        if (receptors.computed[i] != 0) {
             ++exact_count;
             EXPECT_EQ(draft_lines[i], exact_lines[i]) << "exact receptor " << i;
             continue;
@@ -139,6 +142,40 @@ TEST(DraftProgram, ExactReceptorsByteForByteTheRestNearAndOnlyItsOwnFiles) {
         "VÁZLAT: " + grouped_count(exact_count) + " / " + grouped_count(exact_lines.size()) +
         " receptor számolva pontosan, a többi interpolált.");
     EXPECT_NE(draft.out.find(summary), std::string::npos) << draft.out;
+    const std::string pairs = testing::to_windows1250(
+        "VÁZLAT: " + grouped_count(map.counts.pairs) + " forrás-receptor pár számolva (ebből 0 ");
+    EXPECT_NE(draft.out.find(pairs), std::string::npos) << draft.out;
+    EXPECT_EQ(map.counts.merged_pairs, 0u);
+}
+
+// Merged line spans change levels a little, never whether a receptor has one.
+TEST(DraftProgram, MergedSpansStayNearTheExactLevels) {
+    const GyorSite site;
+    const testing::ProgramResult exact =
+        run_program(VELORA4_PROGRAM, {"gyor-ipartelep.inp", "rech", "--cpu=1"}, site.dir.path());
+    ASSERT_EQ(exact.exit_code, 0) << exact.out << exact.err;
+    std::vector<std::string> arguments{"gyor-ipartelep.inp", "--cpu=1", "--szog-fok=8"};
+    arguments.insert(arguments.end(), draft_options.begin(), draft_options.end());
+    const testing::ProgramResult draft = run_program(VELORA4_DRAFT_PROGRAM, arguments, site.dir.path());
+    ASSERT_EQ(draft.exit_code, 0) << draft.out << draft.err;
+
+    const std::vector<std::string> exact_lines = receptor_lines(read_file(site.beside("gyor-ipartelep.dat")));
+    const std::vector<std::string> draft_lines =
+        receptor_lines(read_file(site.beside("gyor-ipartelep-vazlat.dat")));
+    ASSERT_EQ(draft_lines.size(), exact_lines.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < exact_lines.size(); ++i) {
+        const double exact_db = level_in(exact_lines[i]);
+        const double draft_db = level_in(draft_lines[i]);
+        EXPECT_EQ(exact_db == 0.0, draft_db == 0.0) << "receptor " << i;
+        EXPECT_LE(std::abs(draft_db - exact_db), largest_draft_error_db) << "receptor " << i;
+        if (draft_lines[i] != exact_lines[i]) ++differing;
+    }
+    EXPECT_GT(differing, 0u);
+    EXPECT_NE(draft.out.find(testing::to_windows1250("receptor számolva (a vonalforrások összevont szakaszokkal)")),
+              std::string::npos)
+        << draft.out;
+    EXPECT_EQ(draft.out.find(testing::to_windows1250("(ebből 0 összevont")), std::string::npos) << draft.out;
 }
 
 TEST(DraftProgram, SameBytesOnOneAndTwoThreads) {
@@ -175,6 +212,8 @@ TEST(DraftProgram, OptionsReadOrRefused) {
         {"--cpu=2", true},        {"--lepes=8", true},      {"--kuszob-db=0,5", true},
         {"--kuszob-db=2", true},  {"--lepes=0", false},     {"--cpu=0", false},
         {"--kuszob-db=-1", false}, {"--lepes=x", false},    {"rech", false},
+        {"--szog-fok=0", true},   {"--szog-fok=4,5", true}, {"--szog-fok=45", true},
+        {"--szog-fok=46", false}, {"--szog-fok=-1", false}, {"--szog-fok=", false},
     };
     for (const Case& c : cases) {
         DraftSettings settings;

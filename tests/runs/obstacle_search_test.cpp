@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "common/windows1250.hpp"
+#include "draft/draft_run.hpp"
 #include "program/driver.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
@@ -376,11 +377,14 @@ struct RunResult {
     std::map<std::string, std::string> files;  // all beside the input, by name
 };
 
+// `words` after the input's path; the draft when the first word is "vazlat".
 RunResult run_engine(const TempDir& dir, std::vector<std::string> words, ObstacleSearch search) {
-    words.insert(words.begin(), {"velora4", (dir.path() / "site.inp").string()});
+    const bool draft = !words.empty() && words.front() == "vazlat";
+    if (draft) words.erase(words.begin());
+    words.insert(words.begin(), {draft ? "velora4-draft" : "velora4", (dir.path() / "site.inp").string()});
     std::ostringstream console;
     RunResult run;
-    run.exit_code = velora::main(words, console, search);
+    run.exit_code = draft ? run_draft(words, console, search) : velora::main(words, console, search);
     run.console = replace_all(console.str(), dir.path().string(), "MAPPA");
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
@@ -510,6 +514,14 @@ TEST_P(ObstacleSearchTest, IndexGivesThePlainBytes) {
     if (!site.ground) {
         EXPECT_TRUE(met.surface_reflection);
     }
+
+    // The draft's spans have reflection groups and obstacle lists of their
+    // own, and its screening test searches the index: every receptor
+    // computed, at an angle wide enough for long spans on so small a site.
+    const auto [indexed_draft, plain_draft] = both({"vazlat", "--lepes=1", "--szog-fok=30"});
+    expect_same(indexed_draft, plain_draft, "vazlat");
+    EXPECT_EQ(indexed_draft.console.find("(ebből 0 összevont"_w), std::string::npos)
+        << "no span merged: " << indexed_draft.console;
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomSites, ObstacleSearchTest, ::testing::ValuesIn(site_cases),

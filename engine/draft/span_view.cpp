@@ -1,0 +1,106 @@
+#include "draft/span_view.hpp"
+
+#include <algorithm>
+
+#include "model/plan_math.hpp"
+
+namespace velora {
+
+namespace {
+
+double cross(Point o, Point a, Point b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+BoundingBox triangle_box(Point r, Point a, Point b) {
+    return {std::min({r.x, a.x, b.x}), std::max({r.x, a.x, b.x}), std::min({r.y, a.y, b.y}),
+            std::max({r.y, a.y, b.y})};
+}
+
+// Closed: a corner on a side counts as inside.
+bool in_closed_triangle(Point p, Point r, Point a, Point b) {
+    const double d1 = cross(r, a, p);
+    const double d2 = cross(a, b, p);
+    const double d3 = cross(b, r, p);
+    const bool negative = d1 < 0.0 || d2 < 0.0 || d3 < 0.0;
+    const bool positive = d1 > 0.0 || d2 > 0.0 || d3 > 0.0;
+    return !(negative && positive);
+}
+
+bool on_segment(Point p, Point a, Point b) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Closed segments: touching counts.
+bool segments_meet(Point p1, Point p2, Point q1, Point q2) {
+    const double d1 = cross(q1, q2, p1);
+    const double d2 = cross(q1, q2, p2);
+    const double d3 = cross(p1, p2, q1);
+    const double d4 = cross(p1, p2, q2);
+    if (((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) &&
+        ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0))) {
+        return true;
+    }
+    return (d1 == 0.0 && on_segment(p1, q1, q2)) || (d2 == 0.0 && on_segment(p2, q1, q2)) ||
+           (d3 == 0.0 && on_segment(q1, p1, p2)) || (d4 == 0.0 && on_segment(q2, p1, p2));
+}
+
+}  // namespace
+
+SpanViewTest::SpanViewTest(const Model& model) : model_(model) {
+    vegetation_boxes_.reserve(model.vegetation_blocks.size());
+    for (const Obstacle& block : model.vegetation_blocks) {
+        vegetation_boxes_.push_back(bounding_box(block.corners));
+    }
+    candidates_.reserve(model.obstacles.size() + model.vegetation_blocks.size());
+}
+
+void SpanViewTest::consider(const std::vector<Point>& corners, const BoundingBox& box,
+                            const BoundingBox& triangle) {
+    if (boxes_meet(box, triangle)) candidates_.push_back({&corners, box});
+}
+
+void SpanViewTest::gather(Point receiver, Point a, Point b) {
+    candidates_.clear();
+    const BoundingBox triangle = triangle_box(receiver, a, b);
+    // The index and the plain loop find the same rings, in any order: the
+    // test's answer does not depend on it.
+    if (model_.spatial.built) {
+        model_.spatial.obstacles.query(
+            [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
+            [&](std::uint32_t item, const BoundingBox& box) {
+                const Obstacle& obstacle = model_.obstacles[model_.spatial.obstacle_positions[item]];
+                consider(obstacle.corners, box, triangle);
+            });
+        model_.spatial.vegetation.query(
+            [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
+            [&](std::uint32_t item, const BoundingBox& box) {
+                consider(model_.vegetation_blocks[item].corners, box, triangle);
+            });
+        return;
+    }
+    for (const Obstacle& obstacle : model_.obstacles) {
+        if (!obstacle.is_wall) consider(obstacle.corners, obstacle.bbox, triangle);
+    }
+    for (std::size_t i = 0; i < model_.vegetation_blocks.size(); ++i) {
+        consider(model_.vegetation_blocks[i].corners, vegetation_boxes_[i], triangle);
+    }
+}
+
+bool SpanViewTest::clear(Point receiver, Point a, Point b) const {
+    const BoundingBox triangle = triangle_box(receiver, a, b);
+    for (const Candidate& candidate : candidates_) {
+        if (!boxes_meet(candidate.box, triangle)) continue;
+        const std::vector<Point>& corners = *candidate.corners;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            if (in_closed_triangle(corners[i], receiver, a, b)) return false;
+            if (i + 1 < corners.size() && segments_meet(corners[i], corners[i + 1], a, b)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace velora
