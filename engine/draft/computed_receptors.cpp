@@ -42,6 +42,21 @@ double receptor_energy(const Model& model, const DraftMethod& method, const Rece
         method.spans != nullptr ? method.spans->exact_record_count : model.sources.size();
     for (std::size_t position = 0; position < exact_records; ++position) {
         const Source& source = model.sources[position];
+        if (merges(method) && method.clusters != nullptr) {
+            if (const ElementGroup* group = method.clusters->group_at(position)) {
+                choose_clusters(
+                    *method.clusters, *group, receiver.position, receiver.abs_height_m, method.limits,
+                    [&](const BoundingBox& area) { worker.view.gather(area); },
+                    [&](Point a, Point b) { return worker.view.clear(receiver.position, a, b); },
+                    [&](std::size_t record, bool merged) {
+                        sum += evaluate_pair(worker.context, model.sources[record], receiver);
+                        ++worker.counts.pairs;
+                        if (merged) ++worker.counts.merged_pairs;
+                    });
+                position = group->last_record;
+                continue;
+            }
+        }
         if (!is_evaluated(source)) continue;
         const LineSpans* line = nullptr;
         if (merges(method) && source.kind == SourceKind::line_element && !source.parent_is_barrier) {

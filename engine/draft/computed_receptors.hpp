@@ -1,6 +1,8 @@
 // The draft's computed receptors (the ones not interpolated): every
 // radiating source through evaluate_pair, summed in the model's order, but
-// with line sources taken by the spans choose_spans picks for the receptor.
+// with line sources taken by the spans choose_spans picks for the receptor
+// and the point elements of area, facade and barrier sources by the
+// clusters choose_clusters picks.
 // With merging off (no hierarchy, or an angle of 0) that is the grid run's
 // own evaluation on the 1 m elements, and such a receptor's level is the
 // exact run's to the bit. Computed on a worker pool; the result of each
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "draft/element_clusters.hpp"
 #include "draft/line_spans.hpp"
 #include "model/model.hpp"
 
@@ -42,10 +45,12 @@ struct DraftPairCounts {
     }
 };
 
-// How computed receptors take the line sources: `spans` null or
-// limits.max_angle_rad 0 means element by element, as the exact run.
+// How computed receptors take line sources and point elements: `spans`
+// null or limits.max_angle_rad 0 means element by element, as the exact
+// run; `clusters` null leaves point elements alone.
 struct DraftMethod {
     const SpanHierarchy* spans = nullptr;
+    const ClusterHierarchy* clusters = nullptr;
     SpanLimits limits;
 };
 

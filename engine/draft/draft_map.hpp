@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "draft/computed_receptors.hpp"
+#include "draft/element_clusters.hpp"
 #include "draft/refinement.hpp"
 #include "model/model.hpp"
 

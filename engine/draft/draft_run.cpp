@@ -84,7 +84,7 @@ void print_draft_counts(std::ostream& out, const Model& model, const DraftMethod
         std::count(receptors.computed.begin(), receptors.computed.end(), std::uint8_t{1}));
     const bool merged = method.spans != nullptr;
     out << "VÁZLAT: "_w << grouped_count(computed) << " / " << grouped_count(receptors.computed.size())
-        << (merged ? " receptor számolva (a vonalforrások összevont szakaszokkal), a többi interpolált."_w
+        << (merged ? " receptor számolva (a források összevont elemeivel), a többi interpolált."_w
                    : " receptor számolva pontosan, a többi interpolált."_w);
     end_line(out);
 
@@ -96,7 +96,7 @@ void print_draft_counts(std::ostream& out, const Model& model, const DraftMethod
     const auto uncovered = static_cast<std::uint64_t>(
         std::count(receptors.covered.begin(), receptors.covered.end(), std::uint8_t{0}));
     out << "VÁZLAT: "_w << grouped_count(map.counts.pairs) << " forrás-receptor pár számolva (ebből "_w
-        << grouped_count(map.counts.merged_pairs) << " összevont szakasz), a pontos futásban "_w
+        << grouped_count(map.counts.merged_pairs) << " összevont elem), a pontos futásban "_w
         << grouped_count(radiating * uncovered) << "."_w;
     end_line(out);
 }
@@ -131,9 +131,13 @@ int run_guarded(const std::string& input_path, const DraftSettings& settings, Ob
     // loads know the model as the exact run does.
     DraftMethod method;
     SpanHierarchy spans;
+    ClusterHierarchy clusters;
     if (settings.span_angle_deg > 0.0) {
-        spans = build_span_hierarchy(model);
+        const std::size_t exact_records = model.sources.size();
+        clusters = build_cluster_hierarchy(model, exact_records);
+        spans = build_span_hierarchy(model, exact_records);
         method.spans = &spans;
+        method.clusters = &clusters;
         method.limits.max_angle_rad = settings.span_angle_deg * std::numbers::pi / 180.0;
         method.limits.calc_radius_m = model.settings.calc_radius;
     }

@@ -84,10 +84,10 @@ double plan_distance_to_segment_m(Point from, Point a, Point b) {
     return std::hypot(a.x + t * dx - from.x, a.y + t * dy - from.y);
 }
 
-SpanHierarchy build_span_hierarchy(Model& model) {
+SpanHierarchy build_span_hierarchy(Model& model, std::size_t exact_record_count) {
     SpanHierarchy hierarchy;
-    hierarchy.exact_record_count = model.sources.size();
-    hierarchy.line_of_parent.assign(model.sources.size(), SpanHierarchy::no_line);
+    hierarchy.exact_record_count = exact_record_count;
+    hierarchy.line_of_parent.assign(exact_record_count, SpanHierarchy::no_line);
     for (std::size_t position = 0; position < hierarchy.exact_record_count; ++position) {
         if (!starts_line_elements(model.sources, position)) continue;
         LineSpans line;
@@ -99,7 +99,7 @@ SpanHierarchy build_span_hierarchy(Model& model) {
         hierarchy.lines.push_back(line);
     }
     for (LineSpans& line : hierarchy.lines) append_spans_of(model, line);
-    if (model.sources.size() > hierarchy.exact_record_count) group_reflecting_sources(model);
+    if (model.sources.size() > exact_record_count) group_reflecting_sources(model);
     return hierarchy;
 }
 

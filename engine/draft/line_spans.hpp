@@ -69,11 +69,11 @@ struct SpanHierarchy {
 
 // Appends the spans of every line source with at least two evaluated
 // elements to model.sources and forms the reflection groups again, now with
-// the spans. Run after prepare_for_runs (barrier loads included), before any
-// evaluation. A span radiates the summed power of its elements (every band
-// too) from the middle of its stretch, at the ground's height there plus the
-// line's height.
-SpanHierarchy build_span_hierarchy(Model& model);
+// every record appended since the exact run's `exact_record_count`. Run
+// after prepare_for_runs (barrier loads included), before any evaluation. A
+// span radiates the summed power of its elements (every band too) from the
+// middle of its stretch, at the ground's height there plus the line's height.
+SpanHierarchy build_span_hierarchy(Model& model, std::size_t exact_record_count);
 
 // What a span must satisfy to stand for its elements at one receiver.
 struct SpanLimits {

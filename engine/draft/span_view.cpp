@@ -61,9 +61,10 @@ void SpanViewTest::consider(const std::vector<Point>& corners, const BoundingBox
     if (boxes_meet(box, triangle)) candidates_.push_back({&corners, box});
 }
 
-void SpanViewTest::gather(Point receiver, Point a, Point b) {
+void SpanViewTest::gather(Point receiver, Point a, Point b) { gather(triangle_box(receiver, a, b)); }
+
+void SpanViewTest::gather(const BoundingBox& triangle) {
     candidates_.clear();
-    const BoundingBox triangle = triangle_box(receiver, a, b);
     // The index and the plain loop find the same rings, in any order: the
     // test's answer does not depend on it.
     if (model_.spatial.built) {

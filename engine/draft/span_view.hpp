@@ -29,6 +29,8 @@ public:
     // Collects the rings whose boxes meet the triangle r-a-b: enough for
     // every stretch inside a-b, which `clear` then tests.
     void gather(Point receiver, Point a, Point b);
+    // The same for every stretch whose triangle with the receiver lies in `area`.
+    void gather(const BoundingBox& area);
 
     // The test for a stretch of the gathered one, seen from the same receiver.
     bool clear(Point receiver, Point a, Point b) const;

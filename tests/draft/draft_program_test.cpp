@@ -172,10 +172,10 @@ TEST(DraftProgram, MergedSpansStayNearTheExactLevels) {
         if (draft_lines[i] != exact_lines[i]) ++differing;
     }
     EXPECT_GT(differing, 0u);
-    EXPECT_NE(draft.out.find(testing::to_windows1250("receptor számolva (a vonalforrások összevont szakaszokkal)")),
+    EXPECT_NE(draft.out.find(testing::to_windows1250("receptor számolva (a források összevont elemeivel)")),
               std::string::npos)
         << draft.out;
-    EXPECT_EQ(draft.out.find(testing::to_windows1250("(ebből 0 összevont")), std::string::npos) << draft.out;
+    EXPECT_EQ(draft.out.find(testing::to_windows1250("(ebből 0 összevont elem")), std::string::npos) << draft.out;
 }
 
 TEST(DraftProgram, SameBytesOnOneAndTwoThreads) {

@@ -71,7 +71,7 @@ TEST(DraftLineSpans, HierarchyEndsEachLevelWithTheShorterSpanAndLeavesTheExactRe
         for (const Source& source : model.sources) ids.push_back(source.id);
         return ids;
     }();
-    const SpanHierarchy spans = build_span_hierarchy(model);
+    const SpanHierarchy spans = build_span_hierarchy(model, model.sources.size());
 
     ASSERT_EQ(spans.exact_record_count, ids_before.size());
     for (std::size_t i = 0; i < ids_before.size(); ++i) EXPECT_EQ(model.sources[i].id, ids_before[i]);
@@ -113,7 +113,7 @@ TEST(DraftLineSpans, BandModeSpansSumThePowerOfEveryBand) {
     Model model = prepared("ZVOF UT 0 0 4 0 0,5 TA" + testing::repeat("60", 31) +
                            " 0 100\nZREC 100 100 10 10 4 0 0\n");
     ASSERT_TRUE(model.settings.band_mode);
-    const SpanHierarchy spans = build_span_hierarchy(model);
+    const SpanHierarchy spans = build_span_hierarchy(model, model.sources.size());
     const LineSpans* line = spans.spans_of(0);
     ASSERT_NE(line, nullptr);
     const Source& element = model.sources[line->first_element];
@@ -126,7 +126,7 @@ TEST(DraftLineSpans, BandModeSpansSumThePowerOfEveryBand) {
 
 TEST(DraftLineSpans, ChoiceFollowsAngleRadiusAndScreeningTest) {
     Model model = prepared(two_roads);
-    const SpanHierarchy spans = build_span_hierarchy(model);
+    const SpanHierarchy spans = build_span_hierarchy(model, model.sources.size());
     const LineSpans& line = *spans.spans_of(0);
     const auto always = [](Point, Point) { return true; };
     const double degree = std::numbers::pi / 180.0;

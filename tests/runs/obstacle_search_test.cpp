@@ -520,7 +520,7 @@ TEST_P(ObstacleSearchTest, IndexGivesThePlainBytes) {
     // computed, at an angle wide enough for long spans on so small a site.
     const auto [indexed_draft, plain_draft] = both({"vazlat", "--lepes=1", "--szog-fok=30"});
     expect_same(indexed_draft, plain_draft, "vazlat");
-    EXPECT_EQ(indexed_draft.console.find("(ebből 0 összevont"_w), std::string::npos)
+    EXPECT_EQ(indexed_draft.console.find("(ebből 0 összevont elem"_w), std::string::npos)
         << "no span merged: " << indexed_draft.console;
 }
 
