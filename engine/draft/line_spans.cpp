@@ -99,7 +99,7 @@ SpanHierarchy build_span_hierarchy(Model& model, std::size_t exact_record_count)
         hierarchy.lines.push_back(line);
     }
     for (LineSpans& line : hierarchy.lines) append_spans_of(model, line);
-    if (model.sources.size() > exact_record_count) group_reflecting_sources(model);
+    if (model.sources.size() > exact_record_count) group_added_sources(model, exact_record_count);
     return hierarchy;
 }
 

@@ -69,7 +69,8 @@ struct SpanHierarchy {
 
 // Appends the spans of every line source with at least two evaluated
 // elements to model.sources and forms the reflection groups again, now with
-// every record appended since the exact run's `exact_record_count`. Run
+// every record appended since the exact run's `exact_record_count`, in groups
+// of their own (the exact records keep theirs). Run
 // after prepare_for_runs (barrier loads included), before any evaluation. A
 // span radiates the summed power of its elements (every band too) from the
 // middle of its stretch, at the ground's height there plus the line's height.

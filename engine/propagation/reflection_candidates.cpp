@@ -263,17 +263,20 @@ FaceReach face_reach(const Obstacle& obstacle, std::uint64_t edge, const Boundin
 
 namespace {
 
-// Puts neighbouring sources of the list into groups no wider than
-// `extent_m` across; returns the number of groups.
-std::size_t form_groups(Model& model, double extent_m) {
+// Puts neighbouring sources of the list from `first_source` on into groups
+// no wider than `extent_m` across, after the groups of the sources before
+// it (`first_group` of them); returns the number of groups it made.
+std::size_t form_groups(Model& model, double extent_m, std::size_t first_source,
+                        std::size_t first_group) {
     SpatialIndex& index = model.spatial;
-    index.source_groups.clear();
+    index.source_groups.resize(first_group);
     std::size_t members = 0;
-    for (Source& source : model.sources) {
+    for (std::size_t position = first_source; position < model.sources.size(); ++position) {
+        Source& source = model.sources[position];
         source.reflection_group = Source::no_group;
         if (source.kind != SourceKind::point && source.kind != SourceKind::line_element) continue;
         const BoundingBox here = box_around(source.position);
-        if (!index.source_groups.empty() && members < group_size_limit) {
+        if (index.source_groups.size() > first_group && members < group_size_limit) {
             const BoundingBox grown = joined(index.source_groups.back().sources, here);
             if (grown.x_max - grown.x_min <= extent_m && grown.y_max - grown.y_min <= extent_m) {
                 index.source_groups.back().sources = grown;
@@ -287,7 +290,27 @@ std::size_t form_groups(Model& model, double extent_m) {
         source.reflection_group = index.source_groups.size() - 1;
         members = 1;
     }
-    return index.source_groups.size();
+    return index.source_groups.size() - first_group;
+}
+
+// Groups the sources from `first_source` on, widening the groups until
+// they fit the budget.
+void group_from(Model& model, std::size_t first_source) {
+    std::size_t first_group = 0;
+    for (std::size_t position = 0; position < first_source && position < model.sources.size(); ++position) {
+        const std::size_t group = model.sources[position].reflection_group;
+        if (group != Source::no_group) first_group = std::max(first_group, group + 1);
+    }
+    // Every group keeps a few boxes per face. On a site with many sources
+    // and faces the groups grow wider (their wedges looser) rather than the
+    // memory without bound.
+    const double faces = static_cast<double>(std::max<std::size_t>(model.spatial.faces.size(), 1));
+    const auto group_budget =
+        static_cast<std::size_t>(std::max(1.0, boxes_for_all_groups / (faces * max_reach_pieces)));
+    double extent_m = group_extent_m;
+    while (form_groups(model, extent_m, first_source, first_group) > group_budget && extent_m < 1e7) {
+        extent_m *= 2.0;
+    }
 }
 
 }  // namespace
@@ -298,14 +321,17 @@ void group_reflecting_sources(Model& model) {
         for (Source& source : model.sources) source.reflection_group = Source::no_group;
         return;
     }
-    // Every group keeps a few boxes per face. On a site with many sources
-    // and faces the groups grow wider (their wedges looser) rather than the
-    // memory without bound.
-    const double faces = static_cast<double>(std::max<std::size_t>(model.spatial.faces.size(), 1));
-    const auto group_budget =
-        static_cast<std::size_t>(std::max(1.0, boxes_for_all_groups / (faces * max_reach_pieces)));
-    double extent_m = group_extent_m;
-    while (form_groups(model, extent_m) > group_budget && extent_m < 1e7) extent_m *= 2.0;
+    group_from(model, 0);
+}
+
+void group_added_sources(Model& model, std::size_t first_source) {
+    if (!model.spatial.built) {
+        for (std::size_t position = first_source; position < model.sources.size(); ++position) {
+            model.sources[position].reflection_group = Source::no_group;
+        }
+        return;
+    }
+    group_from(model, first_source);
 }
 
 namespace {

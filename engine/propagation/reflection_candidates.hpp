@@ -40,6 +40,12 @@ bool may_reflect_source(const Model& model, const Source& source,
 // index) stay without a group and are served by the plain loop.
 void group_reflecting_sources(Model& model);
 
+// Groups the sources from `first_source` on anew, on a budget of their own,
+// and leaves the groups of the sources before it as they are: for records a
+// tool adds after a run's own, which must neither widen the run's groups
+// nor share a group with them.
+void group_added_sources(Model& model, std::size_t first_source);
+
 // Fills `faces` with the positions in the model's face list (ascending, so
 // in the plain loop's order) of the faces that may reflect the source to the
 // receiver. False when the index cannot answer (no group, or a receiver
