@@ -33,8 +33,8 @@ namespace {
 // Results older than the input may belong to what the input was before.
 void warn_if_results_older(const GisSite& site, std::ostream& out) {
     std::error_code error;
-    const fs::file_time_type results =
-        fs::last_write_time(path_with_ext(site.input_path, result_suffix::grid_levels), error);
+    const fs::file_time_type results = fs::last_write_time(
+        path_with_ext(site.input_path, result_suffix::grid_levels, site.qualifier), error);
     if (error) return;
     for (const std::string& input : site.model.input_files) {
         const fs::file_time_type changed = fs::last_write_time(input, error);
@@ -75,7 +75,9 @@ void write_band_package(const std::string& path, const GisSite& site, const MapR
     }
     write_band_layer(*package, raster, levels, reference);
     write_site_layers(*package, site, reference);
-    if (write_dominant_source_layer(*package, site, reference, out)) {
+    // The contribution store holds the exact run's shares; beside a draft's
+    // bands they would pass for the draft's own.
+    if (site.qualifier.empty() && write_dominant_source_layer(*package, site, reference, out)) {
         out << "A meghatározó források rétege: "_w << dominant_source_layer_name;
         end_line(out);
     }
@@ -98,24 +100,30 @@ void write_text_file(const OutputFile& file, const std::string& content) {
 
 }  // namespace
 
-std::string geotiff_path(const std::string& input_path) {
-    return path_with_ext(input_path, result_suffix::noise_map_raster);
+std::string geotiff_path(const std::string& input_path, std::string_view qualifier) {
+    return path_with_ext(input_path, result_suffix::noise_map_raster, qualifier);
 }
 
-std::string band_package_path(const std::string& input_path) {
-    return path_with_ext(input_path, result_suffix::noise_band_layers);
+std::string band_package_path(const std::string& input_path, std::string_view qualifier) {
+    return path_with_ext(input_path, result_suffix::noise_band_layers, qualifier);
 }
 
-std::string colour_table_path(const std::string& input_path) {
-    return path_with_ext(input_path, result_suffix::colour_scale);
+std::string colour_table_path(const std::string& input_path, std::string_view qualifier) {
+    return path_with_ext(input_path, result_suffix::colour_scale, qualifier);
 }
 
-std::string raster_style_path(const std::string& input_path) {
-    return path_with_ext(input_path, result_suffix::layer_style);
+std::string raster_style_path(const std::string& input_path, std::string_view qualifier) {
+    return path_with_ext(input_path, result_suffix::layer_style, qualifier);
 }
 
 void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {
     const std::vector<double> levels_db = read_grid_levels(site);
+    if (!site.qualifier.empty()) {
+        out << "VÁZLAT: a rétegek a vázlatos térképből készülnek ("_w
+            << shown_file_name(path_with_ext(site.input_path, result_suffix::grid_levels, site.qualifier))
+            << "), nem a pontos számításból."_w;
+        end_line(out);
+    }
     warn_if_results_older(site, out);
     const MapRaster raster = map_raster(site, levels_db);
 
@@ -128,18 +136,18 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
     end_line(out);
     const OGRSpatialReference reference = spatial_reference(crs);
     for (const std::string& path :
-         {geotiff_path(site.input_path), raster_style_path(site.input_path),
-          band_package_path(site.input_path), colour_table_path(site.input_path)}) {
+         {geotiff_path(site.input_path, site.qualifier), raster_style_path(site.input_path, site.qualifier),
+          band_package_path(site.input_path, site.qualifier), colour_table_path(site.input_path, site.qualifier)}) {
         refuse_unwritable_name(site, path);
     }
 
     // Every file is complete before any takes its name.
     const std::vector<NoiseBand> bands = noise_bands(options.levels);
-    OutputFile geotiff(geotiff_path(site.input_path), ".tif");
-    OutputFile raster_style(raster_style_path(site.input_path), ".qml");
-    OutputFile package(band_package_path(site.input_path), ".gpkg");
+    OutputFile geotiff(geotiff_path(site.input_path, site.qualifier), ".tif");
+    OutputFile raster_style(raster_style_path(site.input_path, site.qualifier), ".qml");
+    OutputFile package(band_package_path(site.input_path, site.qualifier), ".gpkg");
     std::optional<OutputFile> colour_table;
-    if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path), ".txt");
+    if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path, site.qualifier), ".txt");
     write_geotiff(geotiff.temporary_path(), raster, reference);
     write_text_file(raster_style, raster_style_qml(bands));
     write_band_package(package.temporary_path(), site, raster, options.levels, reference, out);

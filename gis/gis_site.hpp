@@ -16,6 +16,10 @@ namespace velora {
 
 struct GisSite {
     std::string input_path;
+    // Empty for the grid run's results; the draft's "-vazlat" for a draft
+    // map, whose results are read and whose layers are written under names
+    // that carry it.
+    std::string qualifier;
     Model model;  // prepared; the grid's centre settled
     double coord_factor = 1.0;
     // One flag per receptor in grid order (row by row from the top, west to

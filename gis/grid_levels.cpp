@@ -70,8 +70,10 @@ void check_extents(const GisSite& site, const std::string& path) {
 
 std::vector<double> read_grid_levels(const GisSite& site) {
     const ReceptorGrid& grid = site.model.grid;
-    const std::string dat_path = path_with_ext(site.input_path, result_suffix::grid_levels);
-    const std::string mxc_path = path_with_ext(site.input_path, result_suffix::grid_extents);
+    const std::string dat_path =
+        path_with_ext(site.input_path, result_suffix::grid_levels, site.qualifier);
+    const std::string mxc_path =
+        path_with_ext(site.input_path, result_suffix::grid_extents, site.qualifier);
     const std::string content = read_result_file(dat_path);
     // A whole run's file is laid out as a band of every row.
     const BandContent checked =

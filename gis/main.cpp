@@ -1,11 +1,12 @@
 // Process entry of velora4-gis: the noise map of a finished grid run as GIS
 // layers in the national grid.
 //
-//   velora4-gis SITE.inp [--savok MIN:MAX:LÉPÉS] [--szinskala]
+//   velora4-gis SITE.inp [--savok MIN:MAX:LÉPÉS] [--szinskala] [--vazlat]
 //
 // writes SITE.tif (levels), SITE-zajsavok.gpkg (bands, buildings, walls,
 // sources, the bands' style) and with --szinskala SITE-szinskala.txt (the
-// bands' colours for gdaldem color-relief). Exit codes: 0 done, 1 usage or
+// bands' colours for gdaldem color-relief); with --vazlat the same from the
+// draft map SITE-vazlat.dat, named SITE-vazlat.tif and so on. Exit codes: 0 done, 1 usage or
 // missing basic data, 2 the results cannot be used or the files cannot be
 // written, 3 the input cannot be read, 4 anything else. Messages go to
 // standard output, refusals to standard error.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "common/console_text.hpp"
+#include "common/result_names.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -29,7 +31,7 @@ using namespace velora::literals;
 
 int print_usage(const char* program) {
     std::cerr << "Használat:  "_w << program
-              << " bemeneti_fájlnév [--savok legkisebb:legnagyobb:lépésköz] [--szinskala]"_w
+              << " bemeneti_fájlnév [--savok legkisebb:legnagyobb:lépésköz] [--szinskala] [--vazlat]"_w
               << '\n';
     std::cerr << "  alapértelmezés: --savok 30:90:5 (dB); a számokban tizedesvessző is lehet"_w
               << '\n';
@@ -43,6 +45,8 @@ std::optional<velora::GisOptions> parse_arguments(const std::vector<std::string>
     for (std::size_t i = 2; i < arguments.size(); ++i) {
         if (arguments[i] == "--szinskala") {
             options.colour_table = true;
+        } else if (arguments[i] == "--vazlat") {
+            options.draft = true;
         } else if (arguments[i] == "--savok" && i + 1 < arguments.size()) {
             const std::optional<velora::BandLevels> levels =
                 velora::parse_band_levels(arguments[++i]);
@@ -69,6 +73,7 @@ int run(const std::vector<std::string>& arguments) {
     std::optional<velora::GisSite> site;
     try {
         site = velora::read_gis_site(options->input_path, std::cerr);
+        if (options->draft) site->qualifier = velora::result_qualifier::draft;
     } catch (const velora::VLError& error) {
         std::cerr << "STOP HIBA: " << error.what() << '\n';
         return 3;

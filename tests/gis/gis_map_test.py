@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """velora4-gis end to end on small generated sites, read back with GDAL.
 
-    gis_map_test.py VELORA4 VELORA4_GIS [VELORA4_CONTRIB]
+    gis_map_test.py VELORA4 VELORA4_GIS [VELORA4_CONTRIB [VELORA4_DRAFT]]
 
 For each site of the table: the engine computes the grid, velora4-gis
 writes the map, and the files are checked against the grid and the .dat:
@@ -28,6 +28,7 @@ ogr.UseExceptions()
 
 VELORA4, VELORA4_GIS = sys.argv[1], sys.argv[2]
 VELORA4_CONTRIB = sys.argv[3] if len(sys.argv) > 3 else None
+VELORA4_DRAFT = sys.argv[4] if len(sys.argv) > 4 else None
 failures = []
 
 
@@ -242,6 +243,39 @@ def check_dominant_sources(scratch):
     package = None
 
 
+def check_draft(scratch):
+    """--vazlat maps the draft's levels under the draft's names, says so,
+    leaves the exact run's layers alone and takes no shares from the exact
+    run's contribution store."""
+    folder = os.path.join(scratch, "vazlat")
+    os.makedirs(folder)
+    write_input(folder, "telep.inp", site_lines(545200.0, 262200.0))
+    code, output = run(VELORA4_CONTRIB, "telep.inp", "rech", cwd=folder)
+    if not check(code == 0, f"draft: velora4-contrib failed: {output}"):
+        return
+    code, output = run(VELORA4_DRAFT, "telep.inp", "--cpu=1", cwd=folder)
+    if not check(code == 0, f"draft: velora4-draft failed: {output}"):
+        return
+    def contents():
+        return {name: open(os.path.join(folder, name), "rb").read() for name in os.listdir(folder)}
+
+    before = contents()
+    code, output = run(VELORA4_GIS, "telep.inp", "--vazlat", cwd=folder)
+    if not check(code == 0, f"draft: velora4-gis --vazlat failed: {output}"):
+        return
+    check("VÁZLAT" in output, f"draft: the output does not say it maps a draft: {output}")
+    after = contents()
+    check(set(after) - set(before) == {"telep-vazlat.tif", "telep-vazlat.qml", "telep-vazlat-zajsavok.gpkg"},
+          f"draft: files written: {sorted(set(after) - set(before))}")
+    check(all(after[name] == before[name] for name in before), "draft: an earlier file changed")
+    dat = read_dat(os.path.join(folder, "telep-vazlat.dat"))
+    levels, nodata, transform = check_geotiff("draft", os.path.join(folder, "telep-vazlat.tif"), dat, True, 1.0)
+    check_bands("draft", os.path.join(folder, "telep-vazlat-zajsavok.gpkg"), levels, nodata, transform)
+    package = ogr.Open(os.path.join(folder, "telep-vazlat-zajsavok.gpkg"))
+    check(package.GetLayerByName("meghatarozo_forras") is None, "draft: shares of the exact run on a draft")
+    package = None
+
+
 def folder_files(folder):
     return sorted(os.listdir(folder))
 
@@ -336,6 +370,8 @@ def main():
         check_band_options(scratch)
         if VELORA4_CONTRIB:
             check_dominant_sources(scratch)
+        if VELORA4_CONTRIB and VELORA4_DRAFT:
+            check_draft(scratch)
     finally:
         shutil.rmtree(scratch)
     if failures:
