@@ -4,7 +4,7 @@
 # at the observation points and on the grid, each source's share kept and the
 # example's day, evening and night re-summed from it, the gnuplot script, gnuplot's
 # contour table, the converter's two DXF drawings; then renders the map as a
-# PNG picture, draws every page of the workbench with the example loaded,
+# PNG picture, the draft map beside it with their difference, draws every page of the workbench with the example loaded,
 # then has the workbench run the grid and contour it, drawing its page while
 # the engine works, when it is done and the noise map's tab, exports the map
 # as a PDF and draws its first page, and says where the results are.
@@ -107,6 +107,43 @@ side_by_side "$stem-ejjel-osszevetes.png" 640 "A teljes zajtérkép (a bemenet s
   "$stem-zajterkep.png" "Éjjel (velora4-contrib --idoszakok, újraszámolás nélkül)" \
   "$stem-ejjel-zajterkep.png"
 
+# The draft map (velora4-draft) beside the exact one, and where they differ:
+# the draft minus the exact level at each receptor, white where they agree.
+show_step "$build/engine/velora4-draft" "$input"
+"$build/workbench/velora4-zajterkep" "$input" "$stem-vazlat-zajterkep.png" --eredmeny vazlat
+paste "$stem.dat" "$stem-vazlat.dat" | tr -d '\r' |
+  awk -F'\t' 'NF >= 6 { print $1, $2, $6 - $3 } NF < 6 { print "" }' >"$out/vazlat-elteres.txt"
+gnuplot <<GP
+set terminal pngcairo size 900,640 font "DejaVu Sans,11"
+set output $(gp_single_quoted "$stem-vazlat-elteres.png")
+set view map
+set size ratio -1
+unset key
+set xtics format "%.0f" rotate by 30 right
+set ytics format "%.0f"
+set cblabel "vázlat - pontos (dB)"
+set cbrange [-1:1]
+set palette defined (-1 "#2c7bb6", -0.2 "#abd9e9", 0 "white", 0.2 "#fdae61", 1 "#d7191c")
+plot $(gp_single_quoted "$out/vazlat-elteres.txt") using 1:2:3 with image
+GP
+gnuplot <<GP
+set terminal pngcairo size 2400,680 font "DejaVu Sans,11"
+set output $(gp_single_quoted "$stem-vazlat-osszevetes.png")
+set multiplot layout 1,3
+unset border
+unset tics
+unset key
+set size ratio -1
+set title "Pontos számítás (velora4 rech)"
+plot $(gp_single_quoted "$stem-zajterkep.png") binary filetype=png with rgbalpha
+set title "Vázlat (velora4-draft)"
+plot $(gp_single_quoted "$stem-vazlat-zajterkep.png") binary filetype=png with rgbalpha
+set title "Eltérés: vázlat - pontos"
+plot $(gp_single_quoted "$stem-vazlat-elteres.png") binary filetype=png with rgbalpha
+unset multiplot
+GP
+echo "$stem-vazlat-osszevetes.png"
+
 # The workbench's pages with the example loaded, drawn without a display;
 # then its own grid run and contouring, and the map's export. It finds the
 # engine and the converter of this build along PATH.
@@ -126,7 +163,8 @@ echo
 echo "Az eredmények helye: $out"
 for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif .qml -zajsavok.gpkg \
   -szinskala.txt -gis.png -gis-osszevetes.png .contrib -vip.contrib -hozzajarulas.csv -nappal.dat \
-  -este.dat -ejjel.dat -Lden.dat -Lden.vdat -ejjel-zajterkep.png -ejjel-osszevetes.png; do
+  -este.dat -ejjel.dat -Lden.dat -Lden.vdat -ejjel-zajterkep.png -ejjel-osszevetes.png \
+  -vazlat.dat -vazlat.mxc -vazlat-zajterkep.png -vazlat-elteres.png -vazlat-osszevetes.png; do
   ls -l "$stem$suffix"
 done
 ls -l "$out"/workbench-*.png "$out"/zajterkep-export.pdf "$out"/zajterkep-export.png
