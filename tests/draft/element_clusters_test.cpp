@@ -8,27 +8,15 @@
 #include <functional>
 #include <numbers>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "draft/element_clusters.hpp"
-#include "runs/site_preparation.hpp"
-#include "support/read_input.hpp"
+#include "support/prepared_site.hpp"
 
 namespace velora {
 namespace {
 
-Model prepared(const std::string& input) {
-    testing::ReadInput read = testing::read_input_text(input, RunMode::rech);
-    EXPECT_EQ(read.error, "");
-    std::ostringstream ignored;
-    prepare_site(read.model, ObstacleSearch::indexed, ignored);
-    RunOptions options;
-    options.run_mode = RunMode::rech;
-    prepare_for_runs(read.model, options, ignored);
-    return std::move(read.model);
-}
 
 // A yard of 20 m × 10 m in 2 m cells (50 of them), a hall with a door of
 // 6 m × 4 m on its south side (24 patches of 1 m²) and a point source.
@@ -51,7 +39,7 @@ void leaves_below(const ClusterHierarchy& clusters, std::size_t index, std::vect
 }
 
 TEST(DraftClusters, EveryElementInOneLeafAndEachClusterSumsItsElements) {
-    Model model = prepared(yard_and_hall);
+    Model model = testing::prepared_grid_site(yard_and_hall);
     const std::size_t exact_records = model.sources.size();
     const ClusterHierarchy clusters = build_cluster_hierarchy(model, exact_records);
     ASSERT_EQ(clusters.groups.size(), 2u);  // the yard and the door; the point source has none
@@ -93,7 +81,7 @@ TEST(DraftClusters, EveryElementInOneLeafAndEachClusterSumsItsElements) {
 }
 
 TEST(DraftClusters, ChoiceStandsForEveryElementOnceAndMergesOnlyFarAway) {
-    Model model = prepared(yard_and_hall);
+    Model model = testing::prepared_grid_site(yard_and_hall);
     const ClusterHierarchy clusters = build_cluster_hierarchy(model, model.sources.size());
     const ElementGroup& yard = clusters.groups[0];
     const double degree = std::numbers::pi / 180.0;

@@ -7,28 +7,17 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "draft/line_spans.hpp"
 #include "draft/span_view.hpp"
-#include "runs/site_preparation.hpp"
+#include "support/prepared_site.hpp"
 #include "support/read_input.hpp"
 
 namespace velora {
 namespace {
 
-Model prepared(const std::string& input, ObstacleSearch search = ObstacleSearch::indexed) {
-    testing::ReadInput read = testing::read_input_text(input, RunMode::rech);
-    EXPECT_EQ(read.error, "");
-    std::ostringstream ignored;
-    prepare_site(read.model, search, ignored);
-    RunOptions options;
-    options.run_mode = RunMode::rech;
-    prepare_for_runs(read.model, options, ignored);
-    return std::move(read.model);
-}
 
 // A 13 m road (13 elements of 1 m) along y = 0 from x = 0, a second one of a
 // single element, and a point source: 13 is no power of two, so every level
@@ -65,7 +54,7 @@ std::vector<Stretch> chosen(const Model& model, const LineSpans& line, Point rec
 }
 
 TEST(DraftLineSpans, HierarchyEndsEachLevelWithTheShorterSpanAndLeavesTheExactRecords) {
-    Model model = prepared(two_roads);
+    Model model = testing::prepared_grid_site(two_roads);
     const std::vector<std::string> ids_before = [&] {
         std::vector<std::string> ids;
         for (const Source& source : model.sources) ids.push_back(source.id);
@@ -110,7 +99,7 @@ TEST(DraftLineSpans, HierarchyEndsEachLevelWithTheShorterSpanAndLeavesTheExactRe
 }
 
 TEST(DraftLineSpans, BandModeSpansSumThePowerOfEveryBand) {
-    Model model = prepared("ZVOF UT 0 0 4 0 0,5 TA" + testing::repeat("60", 31) +
+    Model model = testing::prepared_grid_site("ZVOF UT 0 0 4 0 0,5 TA" + testing::repeat("60", 31) +
                            " 0 100\nZREC 100 100 10 10 4 0 0\n");
     ASSERT_TRUE(model.settings.band_mode);
     const SpanHierarchy spans = build_span_hierarchy(model, model.sources.size());
@@ -125,7 +114,7 @@ TEST(DraftLineSpans, BandModeSpansSumThePowerOfEveryBand) {
 }
 
 TEST(DraftLineSpans, ChoiceFollowsAngleRadiusAndScreeningTest) {
-    Model model = prepared(two_roads);
+    Model model = testing::prepared_grid_site(two_roads);
     const SpanHierarchy spans = build_span_hierarchy(model, model.sources.size());
     const LineSpans& line = *spans.spans_of(0);
     const auto always = [](Point, Point) { return true; };
@@ -199,7 +188,7 @@ TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestEdgesAcrossItPass) {
     for (const Case& c : cases) {
         for (const ObstacleSearch search : {ObstacleSearch::indexed, ObstacleSearch::plain}) {
             SCOPED_TRACE(std::string(c.name) + (search == ObstacleSearch::plain ? ", plain" : ", indexed"));
-            const Model model = prepared(c.obstacles + "ZPOF P 0 -50 1 90\nZREC 100 100 10 10 4 0 0\n", search);
+            const Model model = testing::prepared_grid_site(c.obstacles + "ZPOF P 0 -50 1 90\nZREC 100 100 10 10 4 0 0\n", search);
             SpanViewTest view(model);
             view.gather(receiver, c.a, c.b);
             EXPECT_EQ(view.clear(receiver, c.a, c.b), c.clear);
