@@ -5,22 +5,37 @@
 # that have a level in the exact run, the mean, 95th and 99th percentile and
 # maximum of |draft - exact| in dB, and how many were computed exactly.
 #
-#   bench/draft-error.sh [--grid N] [--cpu T] [--lepes K] [--kuszob-db T]
+#   bench/draft-error.sh [--site KIND | --all] [--grid N] [--cpu T]
+#                        [--lepes K] [--kuszob-db T] [--draft-option WORD]...
 #                        [--bin DIR]
+#
+# KIND is bench (bench/make_site.py's built-up district, the default) or one
+# of bench/make_town.py's kinds: blocks, motorway, industrial, terrain. --all
+# runs every kind in turn. Each --draft-option passes one word to
+# velora4-draft as it is (for example --draft-option --szog-fok=2). After the
+# sites, a Markdown table with one row per site.
 #
 # Defaults: 40 x 40 receptors, 2 threads, the draft's own step and
 # threshold. Without --bin, a Release build in build/bench-draft/; with it,
-# the programs already built in DIR (for example build/dev/engine). The site
-# lives in build/bench-draft/site; the repository is not touched.
+# the programs already built in DIR (for example build/dev/engine). Each
+# site lives in build/bench-draft/KIND; the repository is not touched.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/bench-draft"
-site_dir="$build/site"
+all_kinds=(bench blocks motorway industrial terrain)
+
+usage() {
+  echo "usage: bench/draft-error.sh [--site KIND | --all] [--grid N] [--cpu T] [--lepes K]" \
+       "[--kuszob-db T] [--draft-option WORD]... [--bin DIR]" >&2
+  echo "       KIND: ${all_kinds[*]}" >&2
+  exit 2
+}
 
 grid=40
 cpu=2
 bin=""
+kinds=(bench)
 draft_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -28,9 +43,16 @@ while [ $# -gt 0 ]; do
     --cpu) cpu="$2"; shift ;;
     --lepes) draft_options+=("--lepes=$2"); shift ;;
     --kuszob-db) draft_options+=("--kuszob-db=$2"); shift ;;
+    --draft-option) draft_options+=("$2"); shift ;;
+    --site)
+      case " ${all_kinds[*]} " in
+        *" $2 "*) kinds=("$2") ;;
+        *) echo "unknown site kind: $2" >&2; usage ;;
+      esac
+      shift ;;
+    --all) kinds=("${all_kinds[@]}") ;;
     --bin) bin="$(cd "$2" && pwd)"; shift ;;
-    *) echo "usage: bench/draft-error.sh [--grid N] [--cpu T] [--lepes K] [--kuszob-db T] [--bin DIR]" >&2
-       exit 2 ;;
+    *) usage ;;
   esac
   shift
 done
@@ -43,9 +65,10 @@ if [ -z "$bin" ]; then
   bin="$build/engine"
 fi
 
-rm -rf "$site_dir"
-mkdir -p "$site_dir"
-/usr/bin/python3 "$root/bench/make_site.py" "$site_dir/site.inp" --grid "$grid"
+# One line per site for the closing table, filled by the comparison below.
+rows="$build/draft-error-rows.tsv"
+mkdir -p "$build"
+: >"$rows"
 
 seconds() {  # wall seconds of the command, its output discarded
   local start end
@@ -55,13 +78,24 @@ seconds() {  # wall seconds of the command, its output discarded
   /usr/bin/python3 -c "print(f'{$end - $start:.2f}')"
 }
 
-cd "$site_dir"
-echo "== site: $grid x $grid receptors, $cpu threads"
-exact_s=$(seconds "$bin/velora4" site.inp rech "--cpu=$cpu")
-draft_s=$(seconds "$bin/velora4-draft" site.inp "--cpu=$cpu" "${draft_options[@]}")
-summary=$(iconv -f cp1250 -t utf-8 "$site_dir/last.out" | grep '^VÁZLAT:' || true)
+for kind in "${kinds[@]}"; do
+  site_dir="$build/$kind"
+  rm -rf "$site_dir"
+  mkdir -p "$site_dir"
+  if [ "$kind" = bench ]; then
+    /usr/bin/python3 "$root/bench/make_site.py" "$site_dir/site.inp" --grid "$grid"
+  else
+    /usr/bin/python3 "$root/bench/make_town.py" "$site_dir/site.inp" "$kind" --grid "$grid"
+  fi
 
-/usr/bin/python3 - "$exact_s" "$draft_s" "$summary" <<'PY'
+  cd "$site_dir"
+  echo "== $kind site in $site_dir"
+  echo "== site: $grid x $grid receptors, $cpu threads"
+  exact_s=$(seconds "$bin/velora4" site.inp rech "--cpu=$cpu")
+  draft_s=$(seconds "$bin/velora4-draft" site.inp "--cpu=$cpu" "${draft_options[@]}")
+  summary=$(iconv -f cp1250 -t utf-8 "$site_dir/last.out" | grep '^VÁZLAT:' || true)
+
+  /usr/bin/python3 - "$exact_s" "$draft_s" "$summary" "$kind" "$rows" <<'PY'
 import sys
 
 def levels(path):
@@ -74,6 +108,7 @@ def levels(path):
     return values
 
 exact_s, draft_s, summary = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+kind, rows = sys.argv[4], sys.argv[5]
 exact = levels("site.dat")
 draft = levels("site-vazlat.dat")
 if len(exact) != len(draft):
@@ -86,11 +121,36 @@ def percentile(p):
         return 0.0
     return errors[min(len(errors) - 1, int(round(p / 100.0 * (len(errors) - 1))))]
 
+def within(limit_db):
+    """Share of the receptors with a level, in per cent."""
+    if not errors:
+        return 100.0
+    return 100.0 * sum(1 for error in errors if error <= limit_db) / len(errors)
+
+speed_up = exact_s / draft_s if draft_s > 0 else float('inf')
+mean = sum(errors) / len(errors) if errors else 0.0
 print(f"exact run   {exact_s:8.2f} s")
-print(f"draft       {draft_s:8.2f} s   speed-up {exact_s / draft_s if draft_s > 0 else float('inf'):.2f}x")
+print(f"draft       {draft_s:8.2f} s   speed-up {speed_up:.2f}x")
 print(summary)
 print(f"receptors with a level: {len(errors)}; with a level in only one run: {covered_mismatch}")
 if errors:
-    print(f"|draft - exact| dB: mean {sum(errors) / len(errors):.3f}  p95 {percentile(95):.3f}"
+    print(f"|draft - exact| dB: mean {mean:.3f}  p95 {percentile(95):.3f}"
           f"  p99 {percentile(99):.3f}  max {errors[-1]:.3f}")
+with open(rows, "a", encoding="utf-8") as table:
+    fields = [kind, str(len(errors)), f"{exact_s:.2f}", f"{draft_s:.2f}", f"{speed_up:.2f}x",
+              f"{mean:.3f}", f"{percentile(95):.3f}", f"{percentile(99):.3f}",
+              f"{errors[-1] if errors else 0.0:.3f}", f"{within(0.2):.1f} %", f"{within(0.5):.1f} %"]
+    table.write("\t".join(fields) + "\n")
 PY
+done
+
+echo
+echo "== $grid x $grid receptors, $cpu threads, draft options: ${draft_options[*]:-(none)}"
+echo
+echo "| site | receptors with a level | exact s | draft s | speed-up | mean dB | p95 dB | p99 dB | max dB | within 0.2 dB | within 0.5 dB |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+while IFS=$'\t' read -r -a field; do
+  line="|"
+  for value in "${field[@]}"; do line+=" $value |"; done
+  echo "$line"
+done <"$rows"
