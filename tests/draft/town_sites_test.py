@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Every kind of generated town, at its smallest, is an input the engine and
-the draft both read and run without a warning, and the draft's map has the
-exact map's shape.
+"""Every kind of generated town, at its smallest, is an input the draft
+reads and runs without a warning (through the engine's own reader and
+preparation, so the exact run reads it alike), and the draft's map has the
+grid's shape. The exact run is left to the bench: here it would only double
+the time, most of all under the sanitizers.
 
-    town_sites_test.py VELORA4 VELORA4_DRAFT MAKE_TOWN
+    town_sites_test.py VELORA4_DRAFT MAKE_TOWN
 
 The bench measures the draft's error on these sites; a site that warns or
 fails would measure nothing, and only a small one is quick enough here.
@@ -39,7 +41,7 @@ def data_lines(path):
         return data.read().splitlines()
 
 
-def check_kind(kind, velora4, draft, make_town, folder):
+def check_kind(kind, draft, make_town, folder):
     problems = []
     site = os.path.join(folder, "site.inp")
     again = os.path.join(folder, "again.inp")
@@ -56,7 +58,7 @@ def check_kind(kind, velora4, draft, make_town, folder):
     if missing:
         problems.append(f"no {', '.join(missing)} line at --grid {GRID}")
 
-    for arguments in ([velora4, "site.inp", "rech"], [draft, "site.inp", "--cpu=1"]):
+    for arguments in ([draft, "site.inp", "--cpu=1"],):
         code, text = run(arguments, folder)
         name = os.path.basename(arguments[0])
         if code != 0:
@@ -67,30 +69,27 @@ def check_kind(kind, velora4, draft, make_town, folder):
         if len(flagged) > 5:
             problems.append(f"{name} printed {len(flagged) - 5} more such lines")
 
-    exact_path = os.path.join(folder, "site.dat")
     draft_path = os.path.join(folder, "site-vazlat.dat")
-    if os.path.exists(exact_path) and os.path.exists(draft_path):
-        exact = data_lines(exact_path)
-        drafted = data_lines(draft_path)
-        if len(exact) != len(drafted):
-            problems.append(f"{len(exact)} lines in site.dat, {len(drafted)} in site-vazlat.dat")
-        levels = [float(line.split("\t")[-1]) for line in exact if line.strip()]
-        if not any(level > 0.0 for level in levels):
-            problems.append("no receptor of the exact map has a level")
+    if os.path.exists(draft_path):
+        receptors = [line for line in data_lines(draft_path) if line.strip()]
+        if len(receptors) != int(GRID) ** 2:
+            problems.append(f"{len(receptors)} receptors in site-vazlat.dat, not {int(GRID) ** 2}")
+        if not any(float(line.split("\t")[-1]) > 0.0 for line in receptors):
+            problems.append("no receptor of the draft map has a level")
     else:
-        problems.append("a map file is missing")
+        problems.append("the draft map is missing")
     return problems
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
     # The runs work inside a folder of their own.
-    velora4, draft, make_town = (os.path.abspath(path) for path in sys.argv[1:])
+    draft, make_town = (os.path.abspath(path) for path in sys.argv[1:])
     failed = False
     for kind in REQUIRED_COMMANDS:
         with tempfile.TemporaryDirectory(prefix=f"town-{kind}-") as folder:
-            problems = check_kind(kind, velora4, draft, make_town, folder)
+            problems = check_kind(kind, draft, make_town, folder)
         print(f"{kind}: {'ok' if not problems else 'FAILED'}")
         for problem in problems:
             print(f"  {problem}")
