@@ -118,6 +118,7 @@ private slots:
         QVERIFY(levelUnder(window, {10, 10}).endsWith(QStringLiteral("LAeq: 52,0 dB")));
         QVERIFY(!mapStatus(window)->isVisible());
         QVERIFY(!panel->view()->picture()->content().title.contains(QStringLiteral("VÁZLAT")));
+        QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB]"));
 
         choice->setChecked(true);
         QVERIFY(waitSettled(window));
@@ -129,6 +130,7 @@ private slots:
                  QStringLiteral("VÁZLAT – a térkép a(z) a-vazlat.dat közelítő eredményét mutatja, "
                                 "nem a pontos számításét."));
         QVERIFY(panel->view()->picture()->content().title.contains(QStringLiteral("VÁZLAT")));
+        QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB] – VÁZLAT"));
         // Made after the input: the draft is of the input as it is now, and
         // the line above the map speaks of the draft.
         QVERIFY(labelText(window, "lbEredmenyTERKEP").startsWith(QStringLiteral("A vázlat")));
@@ -139,6 +141,7 @@ private slots:
         QCOMPARE(panel->shownSource().gridPath, stem + ".dat");
         QVERIFY(levelUnder(window, {10, 10}).endsWith(QStringLiteral("LAeq: 52,0 dB")));
         QVERIFY(!mapStatus(window)->isVisible());
+        QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB]"));
         QVERIFY(labelText(window, "lbEredmenyTERKEP").startsWith(QStringLiteral("Az eredmények")));
     }
 
