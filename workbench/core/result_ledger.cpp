@@ -4,6 +4,8 @@ void ResultLedger::clear()
 {
     m_records = {};
     m_current.reset();
+    m_currentAsSaved = false;
+    m_currentNewestFile = {};
 }
 
 void ResultLedger::foundOnDisk(ResultSet set, const QDateTime &written)
@@ -16,27 +18,40 @@ void ResultLedger::foundOnDisk(ResultSet set, const QDateTime &written)
     found.madeAt = written;
 }
 
+void ResultLedger::appearedOnDisk(ResultSet set, const QDateTime &written)
+{
+    foundOnDisk(set, written);
+    if (m_current && m_currentAsSaved)
+        adopt(record(set), *m_current, m_currentNewestFile);
+}
+
 void ResultLedger::inputEdited()
 {
     m_current.reset();
+    m_currentAsSaved = false;
+}
+
+void ResultLedger::adopt(Record &kept, const InputHashes &reading, const QDateTime &newestInputFile)
+{
+    kept.adoptPending = false;
+    // A file changed after the results were written may have changed
+    // what they were made from; no hash can tell any more.
+    if (newestInputFile.isValid() && newestInputFile > kept.madeAt)
+        return;
+    kept.hash = kept.gridHash ? reading.grid : reading.vip;
 }
 
 void ResultLedger::inputRead(const InputHashes &hashes, bool asSaved,
                              const QDateTime &newestInputFile)
 {
     m_current = hashes;
+    m_currentAsSaved = asSaved;
+    m_currentNewestFile = newestInputFile;
     if (!asSaved)
         return;
-    for (Record &kept : m_records) {
-        if (!kept.adoptPending)
-            continue;
-        kept.adoptPending = false;
-        // A file changed after the results were written may have changed
-        // what they were made from; no hash can tell any more.
-        if (newestInputFile.isValid() && newestInputFile > kept.madeAt)
-            continue;
-        kept.hash = kept.gridHash ? hashes.grid : hashes.vip;
-    }
+    for (Record &kept : m_records)
+        if (kept.adoptPending)
+            adopt(kept, hashes, newestInputFile);
 }
 
 void ResultLedger::runSucceeded(ResultSet set, std::optional<std::uint64_t> hash,

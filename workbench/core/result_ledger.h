@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <optional>
 
-enum class ResultSet { vip, grid, contour };
+// draft: the map velora4-draft writes beside the grid run's; the workbench
+// never runs it, so it is only ever found on disk.
+enum class ResultSet { vip, grid, contour, draft };
 
 enum class ResultStanding {
     none,          // no results of this project
@@ -46,6 +48,11 @@ public:
 
     // Results of the project just opened, lying on disk since `written`.
     void foundOnDisk(ResultSet set, const QDateTime &written);
+    // Results another program wrote beside the input while the project is
+    // open (velora4-draft's draft): judged at once against the latest
+    // reading of the saved text, by the same rule as results found on
+    // opening; without such a reading, as found on opening.
+    void appearedOnDisk(ResultSet set, const QDateTime &written);
 
     // The text was edited: until it is read again nothing counts as current.
     void inputEdited();
@@ -84,8 +91,15 @@ private:
     Record &record(ResultSet set) { return m_records[static_cast<std::size_t>(set)]; }
     const Record &record(ResultSet set) const { return m_records[static_cast<std::size_t>(set)]; }
 
-    std::array<Record, 3> m_records{};
+    // Decides a record found on disk by `reading` (see inputRead).
+    static void adopt(Record &kept, const InputHashes &reading, const QDateTime &newestInputFile);
+
+    std::array<Record, 4> m_records{};
     std::optional<InputHashes> m_current;
+    // The latest reading, while it is of the saved text, and the newest
+    // file it opened.
+    bool m_currentAsSaved = false;
+    QDateTime m_currentNewestFile;
 };
 
 // "2026.12.13. 17:20", how the pages say when results were made.

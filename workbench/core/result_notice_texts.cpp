@@ -35,6 +35,24 @@ QString resultNoticeText(const ResultStatus &status)
     return {};
 }
 
+QString draftNoticeText(const ResultStatus &status)
+{
+    switch (status.standing) {
+    case ResultStanding::none:
+        return {};
+    case ResultStanding::current:
+        return QStringLiteral("A vázlat a bemenet mostani változatából készült%1.")
+            .arg(madeAtText(status));
+    case ResultStanding::earlierInput:
+    case ResultStanding::failedRun:
+        return QStringLiteral("Ez a vázlat a bemenet egy korábbi változatából készült%1; a "
+                              "bemenet azóta megváltozott. Készítse el újra a velora4-draft "
+                              "programmal!")
+            .arg(madeAtText(status));
+    }
+    return {};
+}
+
 bool resultNoticeWarns(const ResultStatus &status)
 {
     return status.standing == ResultStanding::earlierInput ||
@@ -57,6 +75,11 @@ QString earlierInputQuestion(ResultSet set, const ResultStatus &status)
     if (set == ResultSet::contour)
         return QStringLiteral("A kontúrfájl%1 a bemenet egy korábbi változatából készült, a DXF "
                               "rajz a mostani forrásokat rajzolná rá. Így is folytatja?")
+            .arg(when);
+    if (set == ResultSet::draft)
+        return QStringLiteral("A vázlat%1 a bemenet egy korábbi változatából készült, a "
+                              "zajtérkép a mostani bemenet elemeit rajzolná rá. Így is "
+                              "folytatja a kontúrozást?")
             .arg(when);
     return QStringLiteral("A receptorháló eredményei%1 a bemenet egy korábbi változatából "
                           "készültek, a zajtérkép a mostani bemenet elemeit rajzolná rájuk. "

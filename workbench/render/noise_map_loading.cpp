@@ -15,6 +15,7 @@ NoiseMapLoad loadNoiseMap(const NoiseMapSource &source)
     content.raster = grid.raster;
     content.contourLevels = source.contourLevels;
     content.title = source.title;
+    content.draft = source.draft;
     content.plan = source.plan;
     if (source.plan && !source.observationPath.isEmpty() &&
         QFileInfo::exists(source.observationPath)) {

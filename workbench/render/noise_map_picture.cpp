@@ -212,6 +212,11 @@ QSizeF NoiseMapPicture::legendSize(QPainter &painter) const
     return layoutLegend(painter, QPointF(), false);
 }
 
+QString NoiseMapPicture::legendHeading() const
+{
+    return m_content.draft ? QStringLiteral("LAeq [dB] – VÁZLAT") : QStringLiteral("LAeq [dB]");
+}
+
 QSizeF NoiseMapPicture::layoutLegend(QPainter &painter, QPointF at, bool draw) const
 {
     // Measured on the device drawn on: a PDF or a picture of its own
@@ -230,7 +235,7 @@ QSizeF NoiseMapPicture::layoutLegend(QPainter &painter, QPointF at, bool draw) c
     labels << QStringLiteral("≥ %1").arg(decibels(legendHighest_db, 0));
     levels << legendHighest_db;
 
-    const QString heading = QStringLiteral("LAeq [dB]");
+    const QString heading = legendHeading();
     double width = metrics.horizontalAdvance(heading);
     for (const QString &label : labels)
         width = std::max(width, swatch * 1.6 + 6 + metrics.horizontalAdvance(label));

@@ -33,6 +33,9 @@ struct NoiseMapContent {
     QVector<double> contourLevels;
     // "Zajtérkép: gyor-ipartelep, 4 m magasságban"
     QString title;
+    // velora4-draft's approximate levels: the legend's heading says so,
+    // on screen and in every export.
+    bool draft = false;
 };
 
 struct MapLayers {
@@ -68,6 +71,8 @@ public:
     void paintMap(QPainter &painter, const PlanViewport &view, const MapLayers &layers) const;
     // The band legend with its top left corner at `at`; its size in pixels.
     QSizeF paintLegend(QPainter &painter, QPointF at) const;
+    // The legend's heading: "LAeq [dB]", marked for a draft.
+    QString legendHeading() const;
     // The legend's size as `painter` would draw it.
     QSizeF legendSize(QPainter &painter) const;
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/command_lines.h"
+#include "core/grid_result_choice.h"
 #include "core/line_splitter.h"
 
 class ConsoleRunner;
@@ -32,6 +33,8 @@ enum class RunState { idle, running, stopping };
 struct RunOrigin {
     QString futid;
     QString futmag;
+    // The grid results a contouring or a conversion was started on.
+    GridResults results = GridResults::exact;
 };
 
 class RunController : public QObject {

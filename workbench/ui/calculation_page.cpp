@@ -29,6 +29,7 @@
 #include "core/command_lines.h"
 #include "core/cpu_topology.h"
 #include "core/gnuplot_script.h"
+#include "core/grid_result_choice.h"
 #include "core/input_scan.h"
 #include "core/project.h"
 #include "core/result_notice_texts.h"
@@ -270,6 +271,12 @@ QTabWidget *CalculationPage::buildOutputTabs()
     tsTERKEP->setObjectName(QStringLiteral("tsTERKEP"));
     m_noticeTERKEP = newNotice("lbEredmenyTERKEP", tsTERKEP);
     m_mapPanel = new NoiseMapPanel(m_dialogs, tsTERKEP);
+    // The other results chosen: the map, its line and the contour steps
+    // follow.
+    connect(m_mapPanel, &NoiseMapPanel::gridResultsChosen, this, [this] {
+        RefreshRunButtons();
+        refreshResultNotices();
+    });
     auto *map = new QVBoxLayout(tsTERKEP);
     map->setContentsMargins(0, 0, 0, 0);
     map->setSpacing(0);
@@ -363,13 +370,17 @@ void CalculationPage::inputEdited()
 
 void CalculationPage::refreshResultNotices()
 {
-    const std::pair<QLabel *, ResultSet> notices[] = {{m_noticeVIP, ResultSet::vip},
-                                                      {m_noticeRECH, ResultSet::grid},
-                                                      {m_noticeKONTUR, ResultSet::contour},
-                                                      {m_noticeTERKEP, ResultSet::grid}};
+    // The map's line speaks of the results the map shows.
+    const bool mapShowsDraft = m_mapPanel->gridResults() == GridResults::draft;
+    const std::pair<QLabel *, ResultSet> notices[] = {
+        {m_noticeVIP, ResultSet::vip},
+        {m_noticeRECH, ResultSet::grid},
+        {m_noticeKONTUR, ResultSet::contour},
+        {m_noticeTERKEP, mapShowsDraft ? ResultSet::draft : ResultSet::grid}};
     for (const auto &[notice, set] : notices) {
         const ResultStatus status = m_project.results.status(set);
-        const QString text = resultNoticeText(status);
+        const QString text =
+            set == ResultSet::draft ? draftNoticeText(status) : resultNoticeText(status);
         const bool warns = resultNoticeWarns(status);
         notice->setText(text);
         notice->setProperty("warns", warns);
@@ -425,12 +436,15 @@ void CalculationPage::RefreshRunButtons()
     tbCPUszal->setEnabled(lehetREC);
 
     // Without a project the names below would point into the current folder.
-    auto exists = [this](const char *ext) {
-        return m_project.named() && QFileInfo::exists(m_project.result(QLatin1String(ext)));
+    // The steps work on the results the map shows.
+    const ContourChainNames names =
+        contourChainNames(m_project.futid, m_project.futmag, m_mapPanel->gridResults());
+    auto exists = [this](const QString &path) {
+        return m_project.named() && QFileInfo::exists(path);
     };
-    sbKonturozas->setEnabled(exists(".mxc") && exists(".dat"));
+    sbKonturozas->setEnabled(exists(names.maxima) && exists(names.grid));
     sbKonturozas->setText(RunTexts::contourIdle());
-    sbDXF->setEnabled(exists(".ktr"));
+    sbDXF->setEnabled(exists(names.table));
     sbDXF->setText(RunTexts::dxfIdle());
 }
 
@@ -474,14 +488,14 @@ void CalculationPage::SetCpuThreads(int n)
 }
 
 void CalculationPage::startRun(RunKind kind, const ChildCommand &command,
-                               const QString &historySuffix)
+                               const QString &historySuffix, GridResults results)
 {
     if (kind != RunKind::test) {
         m_history.addStart(QDateTime::currentDateTime(), command.display, historySuffix);
         m_history.removeBlankLines();
         emit historyChanged();
     }
-    m_runs.start(kind, command, {m_project.futid, m_project.futmag});
+    m_runs.start(kind, command, {m_project.futid, m_project.futmag, results});
 }
 
 void CalculationPage::noteRunInput()

@@ -115,7 +115,8 @@ private:
     void contourFinished(const QString &result);
     void dxfFinished(const QString &result);
 
-    void startRun(RunKind kind, const ChildCommand &command, const QString &historySuffix);
+    void startRun(RunKind kind, const ChildCommand &command, const QString &historySuffix,
+                  GridResults results = GridResults::exact);
     void endHistoryLine(const QString &result);
     // Reads the project file as the engine will, for the hash that ties the
     // coming results to it.
@@ -123,9 +124,11 @@ private:
     void lookForRunError();
     bool askAboutEarlierInput(ResultSet set);
     void writeRunLog(const QString &path);
-    // The map tab shows the grid results on disk, with the site they were
-    // made from and contours at the boxes' levels; hidden without them.
+    // The map tab shows the grid results on disk, the exact run's or the
+    // draft's as the map's choice says, with the site they were made from
+    // and contours at the boxes' levels; hidden without either.
     void refreshNoiseMap();
+    void noteDraftOnDisk(const QString &draftGrid);
 
     Project &m_project;
     RunController &m_runs;

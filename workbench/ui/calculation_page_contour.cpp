@@ -22,6 +22,7 @@
 #include "core/command_lines.h"
 #include "core/gnuplot_script.h"
 #include "core/contour_lines.h"
+#include "core/grid_result_choice.h"
 #include "core/project.h"
 #include "core/result_notice_texts.h"
 #include "ui/dialogs.h"
@@ -45,6 +46,19 @@ QString noGridFile()
 QString noContourFile()
 {
     return QStringLiteral("Nincs kontúrfájl, kérjük futassa a kontúrozást előbb!");
+}
+
+QString noDraftText(const QString &futid)
+{
+    return QStringLiteral("Nincs vázlat. Készítse el a velora4-draft programmal: "
+                          "velora4-draft %1")
+        .arg(QFileInfo(futid).fileName());
+}
+
+QString noExactMapText()
+{
+    return QStringLiteral("Pontos zajtérkép még nincs: futtassa a receptorháló számítást! "
+                          "A vázlat a „Vázlat (velora4-draft)” választóval nézhető meg.");
 }
 
 QString scriptFailedText(const QString &path, const QString &reason)
@@ -146,15 +160,18 @@ void CalculationPage::sbKonturozasClick()
         m_dialogs->warn(this, RunTexts::noProject());
         return;
     }
-    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".mxc")))) {
+    // The results the map shows are the ones contoured.
+    const GridResults which = m_mapPanel->gridResults();
+    const ContourChainNames names = contourChainNames(m_project.futid, m_project.futmag, which);
+    if (!QFileInfo::exists(names.maxima)) {
         m_dialogs->warn(this, noMaximaFile());
         return;
     }
-    if (!QFileInfo::exists(resultPath(m_project.futid, QString(), QStringLiteral(".dat")))) {
+    if (!QFileInfo::exists(names.grid)) {
         m_dialogs->warn(this, noGridFile());
         return;
     }
-    if (!askAboutEarlierInput(ResultSet::grid))
+    if (!askAboutEarlierInput(which == GridResults::draft ? ResultSet::draft : ResultSet::grid))
         return;
     pcKimenet->setCurrentWidget(tsKONTUR);
     outmemo = nullptr;
@@ -166,9 +183,9 @@ void CalculationPage::sbKonturozasClick()
     const int maximum = seMaxdB->value();
     OutMemoKONTUR->appendLine(contourHeading(minimum, step, maximum));
 
-    const QString script = resultPath(m_project.futid, QString(), QStringLiteral(".plt"));
-    const QString table = m_project.result(QStringLiteral(".ktr"));
-    const QString grid = m_project.result(QStringLiteral(".dat"));
+    const QString &script = names.script;
+    const QString &table = names.table;
+    const QString &grid = names.grid;
     auto backToIdle = [this](const QString &text) {
         m_dialogs->error(this, text);
         OutMemoKONTUR->setEnabled(true);
@@ -179,10 +196,12 @@ void CalculationPage::sbKonturozasClick()
             return;
         }
     }
+    // A draft's title is its own file's name, so it says "vazlat" too.
+    const QString title = gnuplotTitle(which == GridResults::draft ? grid : m_project.futid);
     QSaveFile file(script);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(gnuplotScriptBytes(gnuplotScript(gnuplotTitle(m_project.futid), table, grid,
-                                                    minimum, step, maximum))) < 0 ||
+        file.write(gnuplotScriptBytes(
+            gnuplotScript(title, table, grid, minimum, step, maximum))) < 0 ||
         !file.commit()) {
         backToIdle(scriptFailedText(script, file.errorString()));
         return;
@@ -194,18 +213,20 @@ void CalculationPage::sbKonturozasClick()
         backToIdle(staleTableText(table, stale.errorString()));
         return;
     }
-    startRun(RunKind::contour, gnuplot(script), QStringLiteral("..."));
+    startRun(RunKind::contour, gnuplot(script), QStringLiteral("..."), which);
 }
 
 void CalculationPage::contourFinished(const QString &result)
 {
     endHistoryLine(result);
     const RunOrigin &origin = m_runs.origin();
-    const QString table = resultPath(origin.futid, origin.futmag, QStringLiteral(".ktr"));
+    const QString table = contourChainNames(origin.futid, origin.futmag, origin.results).table;
     OutMemoKONTUR->appendLine(contourResultLine(table));
     const bool sameProject = origin.futid == m_project.futid;
     const bool made = result == RunTexts::ok() && QFileInfo::exists(table);
-    if (sameProject) {
+    // The ledger's contour table is the exact run's; a draft's contours are
+    // as old as the draft, which the ledger keeps on its own.
+    if (sameProject && origin.results == GridResults::exact) {
         if (made)
             m_project.results.contoured(QDateTime::currentDateTime());
         else
@@ -221,23 +242,54 @@ void CalculationPage::contourFinished(const QString &result)
 
 void CalculationPage::refreshNoiseMap()
 {
-    const QString grid = m_project.named() ? m_project.result(QStringLiteral(".dat")) : QString();
     const int tab = pcKimenet->indexOf(tsTERKEP);
-    if (grid.isEmpty() || !QFileInfo::exists(grid)) {
+    if (!m_project.named()) {
         m_mapPanel->clear();
         pcKimenet->setTabVisible(tab, false);
         return;
     }
+    const ContourChainNames exact =
+        contourChainNames(m_project.futid, m_project.futmag, GridResults::exact);
+    const ContourChainNames draft =
+        contourChainNames(m_project.futid, m_project.futmag, GridResults::draft);
+    const bool draftThere = QFileInfo::exists(draft.grid) && QFileInfo::exists(draft.maxima);
+    if (draftThere)
+        noteDraftOnDisk(draft.grid);
+    m_mapPanel->setDraftAvailable(draftThere, noDraftText(m_project.futid));
+    if (!QFileInfo::exists(exact.grid) && !draftThere) {
+        m_mapPanel->clear();
+        pcKimenet->setTabVisible(tab, false);
+        return;
+    }
+    pcKimenet->setTabVisible(tab, true);
+    const bool showsDraft = m_mapPanel->gridResults() == GridResults::draft;
+    if (!showsDraft && !QFileInfo::exists(exact.grid)) {
+        m_mapPanel->showAbsent(noExactMapText());
+        return;
+    }
+    const ResultSet set = showsDraft ? ResultSet::draft : ResultSet::grid;
     m_mapPanel->setVariantContext(m_project.futid, m_project.results.currentHashes());
     NoiseMapSource source;
-    source.gridPath = grid;
+    source.gridPath = showsDraft ? draft.grid : exact.grid;
     source.observationPath = resultPath(m_project.futid, QString(), QStringLiteral(".vdat"));
-    source.plan = planOfResults(m_project.results.inputHash(ResultSet::grid),
+    source.plan = planOfResults(m_project.results.inputHash(set),
                                 {m_project.gridRunInput, m_project.currentInput});
     source.contourLevels = contourLevels(seMindB->value(), seLepkozdB->value(), seMaxdB->value());
     source.title = noiseMapTitle(m_project.futid, source.plan.get());
+    if (showsDraft)
+        source.title += QStringLiteral(" – VÁZLAT (közelítő)");
+    source.draft = showsDraft;
     m_mapPanel->showMap(source);
-    pcKimenet->setTabVisible(tab, true);
+}
+
+void CalculationPage::noteDraftOnDisk(const QString &draftGrid)
+{
+    // velora4-draft runs outside the workbench, before the project is opened
+    // or while it is open: a draft the ledger has not seen yet is judged
+    // when it is first seen.
+    const QDateTime written = QFileInfo(draftGrid).lastModified();
+    if (m_project.results.status(ResultSet::draft).madeAt != written)
+        m_project.results.appearedOnDisk(ResultSet::draft, written);
 }
 
 void CalculationPage::sbDXFClick()
@@ -250,12 +302,13 @@ void CalculationPage::sbDXFClick()
         m_dialogs->warn(this, RunTexts::noProject());
         return;
     }
-    const QString table = m_project.result(QStringLiteral(".ktr"));
+    const GridResults which = m_mapPanel->gridResults();
+    const QString table = contourChainNames(m_project.futid, m_project.futmag, which).table;
     if (!QFileInfo::exists(table)) {
         m_dialogs->warn(this, noContourFile());
         return;
     }
-    if (!askAboutEarlierInput(ResultSet::contour))
+    if (!askAboutEarlierInput(which == GridResults::draft ? ResultSet::draft : ResultSet::contour))
         return;
     pcKimenet->setCurrentWidget(tsKONTUR);
     outmemo = OutMemoKONTUR;
@@ -264,7 +317,7 @@ void CalculationPage::sbDXFClick()
     // The converter reads the project file as its input and draws the
     // sources written in it; it does not follow the files the project
     // includes, so sources kept in those are not drawn.
-    startRun(RunKind::dxf, isodxf(m_project.futid, table), QStringLiteral("..."));
+    startRun(RunKind::dxf, isodxf(m_project.futid, table), QStringLiteral("..."), which);
 }
 
 void CalculationPage::dxfFinished(const QString &result)
@@ -273,7 +326,7 @@ void CalculationPage::dxfFinished(const QString &result)
     // No half-written drawing is left next to the project.
     if (result != RunTexts::ok()) {
         const RunOrigin &origin = m_runs.origin();
-        QFile::remove(resultPath(origin.futid, origin.futmag, QStringLiteral(".dxf")));
+        QFile::remove(contourChainNames(origin.futid, origin.futmag, origin.results).drawing);
     }
     OutMemoKONTUR->setEnabled(true);
 }

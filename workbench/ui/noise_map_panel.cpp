@@ -1,6 +1,7 @@
 #include "ui/noise_map_panel.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +46,14 @@ QString variantShownText(const QString &label)
     return QStringLiteral("A térkép a(z) %1 újraszámolt szintjeit mutatja, nem a számítás eredményét; "
                           "az „Eredeti” gomb visszaállítja.")
         .arg(label);
+}
+
+// A draft must never pass for the calculation's results.
+QString draftShownText(const QString &gridPath)
+{
+    return QStringLiteral("VÁZLAT – a térkép a(z) %1 közelítő eredményét mutatja, nem a pontos "
+                          "számításét.")
+        .arg(QFileInfo(gridPath).fileName());
 }
 
 QString exportedText(const QString &path)
@@ -91,6 +101,9 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
     m_export = new QPushButton(QStringLiteral("Exportálás..."), this);
     m_export->setObjectName(QStringLiteral("sbTerkepExport"));
     m_export->setEnabled(false);
+    m_draftChoice = new QCheckBox(QStringLiteral("Vázlat (velora4-draft)"), this);
+    m_draftChoice->setObjectName(QStringLiteral("cbVazlat"));
+    m_draftChoice->setEnabled(false);
     m_pointer = new QLabel(this);
     m_pointer->setObjectName(QStringLiteral("lbTerkepKurzor"));
     m_layersButton = buildLayerMenu();
@@ -100,6 +113,7 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
     bar->addWidget(fit);
     bar->addWidget(m_layersButton);
     bar->addWidget(m_export);
+    bar->addWidget(m_draftChoice);
     bar->addStretch(1);
     bar->addWidget(m_pointer);
 
@@ -132,6 +146,10 @@ NoiseMapPanel::NoiseMapPanel(UserDialogs *dialogs, QWidget *parent)
     connect(m_watcher, &QFutureWatcher<NoiseMapLoad>::finished, this, &NoiseMapPanel::loadFinished);
     connect(fit, &QPushButton::clicked, m_view, &NoiseMapView::fitToMap);
     connect(m_export, &QPushButton::clicked, this, &NoiseMapPanel::exportWithDialog);
+    connect(m_draftChoice, &QCheckBox::toggled, this, [this](bool draft) {
+        m_results = draft ? GridResults::draft : GridResults::exact;
+        emit gridResultsChosen();
+    });
     connect(m_view, &NoiseMapView::pointerMoved, this, &NoiseMapPanel::showPointer);
     connect(m_variants, &VariantPanel::resummed, this, &NoiseMapPanel::showResummed);
     connect(m_variants, &VariantPanel::runMapWanted, this, [this] {
@@ -181,6 +199,21 @@ void NoiseMapPanel::setVariantContext(const QString &inputPath, const std::optio
     m_variants->setContext(inputPath, current);
 }
 
+void NoiseMapPanel::setDraftAvailable(bool available, const QString &howToMake)
+{
+    m_draftChoice->setEnabled(available);
+    m_draftChoice->setToolTip(available ? QString() : howToMake);
+    if (!available && m_results == GridResults::draft) {
+        // The draft went away: the map is the exact run's again.
+        {
+            const QSignalBlocker quiet(m_draftChoice);
+            m_draftChoice->setChecked(false);
+        }
+        m_results = GridResults::exact;
+        emit gridResultsChosen();
+    }
+}
+
 void NoiseMapPanel::showMap(const NoiseMapSource &wanted)
 {
     NoiseMapSource source = wanted;
@@ -204,6 +237,8 @@ void NoiseMapPanel::showResummed(const VariantResumResult &result, const QString
     source.gridPath = result.gridPath;
     source.observationPath = result.observationPath;
     source.title = m_base.title + QStringLiteral(" – ") + label;
+    // Re-summed from the exact run's shares, whichever map was shown.
+    source.draft = false;
     m_variantLabel = label;
     load(source);
 }
@@ -246,6 +281,11 @@ void NoiseMapPanel::loadFinished()
         m_view->setPicture(load.picture);
         if (variantShown)
             showStatus(variantShownText(m_variantLabel), false);
+        else if (m_requested.draft && load.picture->content().plan)
+            showStatus(draftShownText(m_requested.gridPath), true);
+        else if (m_requested.draft)
+            showStatus(draftShownText(m_requested.gridPath) + QLatin1Char(' ') + unknownSiteText(),
+                       true);
         else if (load.picture->content().plan)
             m_status->hide();
         else
@@ -264,6 +304,11 @@ void NoiseMapPanel::loadFinished()
 
 void NoiseMapPanel::clear()
 {
+    {
+        const QSignalBlocker quiet(m_draftChoice);
+        m_draftChoice->setChecked(false);
+    }
+    m_results = GridResults::exact;
     m_base = {};
     m_variants->clear();
     m_requested = {};
@@ -274,6 +319,18 @@ void NoiseMapPanel::clear()
     m_export->setEnabled(false);
     m_exportedBefore = false;
     m_pointer->clear();
+}
+
+void NoiseMapPanel::showAbsent(const QString &why)
+{
+    m_base = {};
+    m_requested = {};
+    ++m_latestSerial;
+    m_loadError.clear();
+    m_view->clearPicture();
+    m_export->setEnabled(false);
+    m_pointer->clear();
+    showStatus(why, true);
 }
 
 void NoiseMapPanel::showPointer()
@@ -363,7 +420,12 @@ QString NoiseMapPanel::exportMap(const MapExportRequest &request)
         m_dialogs->error(this, failure);
         return failure;
     }
-    showStatus(exportedText(request.path), false);
+    if (m_requested.draft)
+        showStatus(draftShownText(m_requested.gridPath) + QLatin1Char(' ') +
+                       exportedText(request.path),
+                   true);
+    else
+        showStatus(exportedText(request.path), false);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "contrib/source_changes.hpp"
+#include "core/grid_result_choice.h"
 #include "core/result_ledger.h"
 #include "core/variant_resum.h"
 #include "render/noise_map_loading.h"
@@ -15,6 +16,7 @@
 
 template <typename T>
 class QFutureWatcher;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -38,8 +40,20 @@ public:
     // The project's input and the engine's hashes of its text as it is now,
     // so that the variants use only stores of that input.
     void setVariantContext(const QString &inputPath, const std::optional<InputHashes> &current);
-    // Another project: nothing of the previous map stays.
+    // Another project: nothing of the previous map stays, and the map is
+    // the exact run's again.
     void clear();
+    // The map has nothing to show for the results chosen: `why` (Hungarian)
+    // stands in its place.
+    void showAbsent(const QString &why);
+
+    // Whether the map shows the exact run's results or the draft's. The
+    // user's choice, kept here; the exact run's while no draft is there.
+    GridResults gridResults() const { return m_results; }
+    // Whether a draft lies beside the input; without one the choice is off
+    // and its tooltip says how to make one (`howToMake`), and a draft shown
+    // gives way to the exact run's map.
+    void setDraftAvailable(bool available, const QString &howToMake);
     bool loading() const { return m_loadingSerial != 0; }
     // The files of the map shown or being read: the run's, or a variant's.
     const NoiseMapSource &shownSource() const { return m_requested; }
@@ -55,6 +69,9 @@ public:
 signals:
     // A reading ended, with a map or with the reason there is none.
     void mapLoaded();
+    // The user chose the other results, or the draft shown went away: the
+    // owner shows the results now chosen.
+    void gridResultsChosen();
     // "Alkalmaz a bemenetre" on the variant table.
     void applyRequested(const std::vector<velora::SourceChange> &changes);
 
@@ -75,6 +92,8 @@ private:
     // What the variant shown is ("változat", "éjjel", ...); empty while
     // the run's own map is shown.
     QString m_variantLabel;
+    GridResults m_results = GridResults::exact;
+    QCheckBox *m_draftChoice = nullptr;
     QLabel *m_pointer = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_export = nullptr;

@@ -110,6 +110,49 @@ private slots:
         }
     }
 
+    // A draft written while the project is open is judged when it is first
+    // seen, by the same file-time rule, against the latest reading of the
+    // saved text; an edited text leaves it old.
+    void a_draft_appearing_is_judged_at_once_data()
+    {
+        QTest::addColumn<QDateTime>("newestInput");
+        QTest::addColumn<bool>("readAsSaved");
+        QTest::addColumn<int>("standing");
+        QTest::newRow("input older than the draft")
+            << morning << true << int(ResultStanding::current);
+        QTest::newRow("input newer than the draft")
+            << noon.addSecs(60) << true << int(ResultStanding::earlierInput);
+        QTest::newRow("text edited and not saved")
+            << morning << false << int(ResultStanding::earlierInput);
+    }
+
+    void a_draft_appearing_is_judged_at_once()
+    {
+        QFETCH(QDateTime, newestInput);
+        QFETCH(bool, readAsSaved);
+        QFETCH(int, standing);
+        ResultLedger ledger;
+        ledger.inputRead(hashes(7), readAsSaved, newestInput);
+        ledger.appearedOnDisk(ResultSet::draft, noon);
+        QCOMPARE(int(ledger.status(ResultSet::draft).standing), standing);
+        QCOMPARE(ledger.status(ResultSet::draft).madeAt, noon);
+        // The exact run's results are another record.
+        QCOMPARE(ledger.status(ResultSet::grid).standing, ResultStanding::none);
+    }
+
+    void a_draft_seen_before_any_reading_waits_for_the_first()
+    {
+        ResultLedger ledger;
+        ledger.appearedOnDisk(ResultSet::draft, noon);
+        QCOMPARE(ledger.status(ResultSet::draft).standing, ResultStanding::earlierInput);
+        ledger.inputRead(hashes(7), true, morning);
+        QCOMPARE(ledger.status(ResultSet::draft).standing, ResultStanding::current);
+        ledger.inputEdited();
+        ledger.appearedOnDisk(ResultSet::draft, noon.addSecs(5));
+        ledger.inputRead(hashes(7), false, morning);
+        QCOMPARE(ledger.status(ResultSet::draft).standing, ResultStanding::earlierInput);
+    }
+
     void contours_are_as_old_as_their_grid()
     {
         ResultLedger ledger;
@@ -140,6 +183,10 @@ private slots:
                     .endsWith(QStringLiteral("Így is folytatja a kontúrozást?")));
         QVERIFY(earlierInputQuestion(ResultSet::contour, {ResultStanding::failedRun, noon})
                     .contains(QStringLiteral("DXF")));
+        // A stale draft is made again by velora4-draft, not by the calculation.
+        QVERIFY(draftNoticeText({ResultStanding::earlierInput, noon}).contains(QStringLiteral("velora4-draft")));
+        QVERIFY(earlierInputQuestion(ResultSet::draft, {ResultStanding::earlierInput, noon})
+                    .startsWith(QStringLiteral("A vázlat (2026.12.13. 12:00)")));
     }
 };
 
