@@ -154,7 +154,7 @@ TEST(DraftProgram, MergedSpansStayNearTheExactLevels) {
     const testing::ProgramResult exact =
         run_program(VELORA4_PROGRAM, {"gyor-ipartelep.inp", "rech", "--cpu=1"}, site.dir.path());
     ASSERT_EQ(exact.exit_code, 0) << exact.out << exact.err;
-    std::vector<std::string> arguments{"gyor-ipartelep.inp", "--cpu=1", "--szog-fok=8"};
+    std::vector<std::string> arguments{"gyor-ipartelep.inp", "--cpu=1"};
     arguments.insert(arguments.end(), draft_options.begin(), draft_options.end());
     const testing::ProgramResult draft = run_program(VELORA4_DRAFT_PROGRAM, arguments, site.dir.path());
     ASSERT_EQ(draft.exit_code, 0) << draft.out << draft.err;
