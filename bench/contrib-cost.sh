@@ -49,8 +49,8 @@ best_plain=""
 best_store=""
 for ((i = 1; i <= runs; i++)); do
   for kind in plain store; do
-    program="$build/engine/velora4"
-    [ "$kind" = store ] && program="$build/engine/velora4-contrib"
+    program="$build/bin/velora4"
+    [ "$kind" = store ] && program="$build/bin/velora4-contrib"
     # Processor time (user and system) rather than wall time: it holds up
     # better on a machine shared with other work.
     (cd "$site_dir/$kind" &&
@@ -79,7 +79,7 @@ done
 # the bench site too; the re-sum is timed as a user waits for it.
 printf 'forras;valtozas_db;mukodesi_arany\r\n' >"$site_dir/store/valtozatlan.csv"
 (cd "$site_dir/store" &&
-  /usr/bin/time -f "%e %M" -o resum-time.txt "$build/engine/velora4-contrib" site.inp \
+  /usr/bin/time -f "%e %M" -o resum-time.txt "$build/bin/velora4-contrib" site.inp \
     --valtozat valtozatlan.csv >resum.txt 2>&1) || { echo "FAIL: the re-sum failed"; status=1; }
 for suffix in dat mxc; do
   if ! cmp -s "$site_dir/plain/site.$suffix" "$site_dir/store/site-valtozatlan.$suffix"; then

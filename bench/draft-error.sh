@@ -17,7 +17,7 @@
 #
 # Defaults: 40 x 40 receptors, 2 threads, the draft's own step and
 # threshold. Without --bin, a Release build in build/bench-draft/; with it,
-# the programs already built in DIR (for example build/dev/engine). Each
+# the programs already built in DIR (for example build/dev/bin). Each
 # site lives in build/bench-draft/KIND; the repository is not touched.
 set -euo pipefail
 
@@ -62,7 +62,7 @@ if [ -z "$bin" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF \
     -DVELORA_WORKBENCH=OFF -DVELORA_GIS=OFF >/dev/null
   cmake --build "$build" -j 2 --target velora4 velora4-draft >/dev/null
-  bin="$build/engine"
+  bin="$build/bin"
 fi
 
 # One line per site for the closing table, filled by the comparison below.

@@ -75,7 +75,7 @@ echo "== Release build in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_BENCH=ON \
   -DVELORA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
-engine="$build/engine/velora4"
+engine="$build/bin/velora4"
 allocations="$build/bench/hot_path_allocations"
 
 sites=(built-up free-field radius far-district)

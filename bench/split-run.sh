@@ -44,7 +44,7 @@ echo "== Release build in $build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF \
   -DVELORA_WORKBENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target velora4 velora4-merge
-export VELORA4="$build/engine/velora4" VELORA4_MERGE="$build/engine/velora4-merge"
+export VELORA4="$build/bin/velora4" VELORA4_MERGE="$build/bin/velora4-merge"
 
 single="$build/single"
 split="$build/split"

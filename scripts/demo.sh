@@ -8,8 +8,20 @@
 # then has the workbench run the grid and contour it, drawing its page while
 # the engine works, when it is done and the noise map's tab, exports the map
 # as a PDF and draws its first page, and says where the results are.
+#
+#   scripts/demo.sh [--update-docs]
+#
+# Every picture the manuals show is left in /tmp/velora-pelda/kepek/ under
+# the manuals' names; --update-docs also copies those the documents link
+# into docs/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+update_docs=0
+case "${1:-}" in
+  "") ;;
+  --update-docs) update_docs=1 ;;
+  *) echo "Használat: scripts/demo.sh [--update-docs]" >&2; exit 1 ;;
+esac
 source "$root/scripts/install-deps.sh"
 ensure_packages "${velora_packages[@]}"
 
@@ -17,8 +29,10 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 
-# The example is copied so that the run never writes into the repository.
-out="$root/build/demo"
+# The example is copied so that the run never writes into the repository,
+# into a folder whose name says nothing of this machine: the workbench's
+# pictures show the project's full path.
+out=/tmp/velora-pelda
 mkdir -p "$out"
 cp "$root/examples/gyor-ipartelep.inp" "$root/examples/gyor-ipartelep-epuletek.inp" "$out/"
 input="$out/gyor-ipartelep.inp"
@@ -40,21 +54,21 @@ show_step() {
   return "$status"
 }
 
-show_step "$build/engine/velora4" "$input" vip || true
-show_step "$build/engine/velora4" "$input" rech
+show_step "$build/bin/velora4" "$input" vip || true
+show_step "$build/bin/velora4" "$input" rech
 
 echo
 echo "== gnuplot $stem.plt"
 echo "Kontúrozás:     kezdő=${first}dB  lépésköz=${step}dB  záró=${last}dB"
-"$build/workbench/velora4-gnuplot-script" "$input" "$first" "$step" "$last"
+"$build/bin/velora4-gnuplot-script" "$input" "$first" "$step" "$last"
 (cd "$out" && gnuplot "$stem.plt")
 echo "eredményfájl: $stem.ktr"
 
-show_step "$build/isodxf/isodxf" "$input" "$stem.ktr" dB
+show_step "$build/bin/isodxf" "$input" "$stem.ktr" dB
 
 echo
 echo "== zajtérkép"
-"$build/workbench/velora4-zajterkep" "$input" "$stem-zajterkep.png"
+"$build/bin/velora4-zajterkep" "$input" "$stem-zajterkep.png"
 echo "$stem-zajterkep.png"
 
 # Each source's share kept with the runs: the ranked table at the
@@ -63,19 +77,19 @@ echo "$stem-zajterkep.png"
 # shares without propagating again; the night map beside the full one.
 echo
 echo "== velora4-contrib $input vip, rech (a motor kiírása, mint fent)"
-"$build/engine/velora4-contrib" "$input" vip >/dev/null || true
-"$build/engine/velora4-contrib" "$input" rech >/dev/null
+"$build/bin/velora4-contrib" "$input" vip >/dev/null || true
+"$build/bin/velora4-contrib" "$input" rech >/dev/null
 echo
 echo "== $stem-hozzajarulas.csv (az első sorok)"
 head -n 12 "$stem-hozzajarulas.csv" | iconv -f WINDOWS-1250 -t UTF-8
 cp "$root/examples/gyor-ipartelep-idoszakok.csv" "$out/"
-show_step "$build/engine/velora4-contrib" "$input" --idoszakok "$out/gyor-ipartelep-idoszakok.csv"
-"$build/workbench/velora4-zajterkep" "$input" "$stem-ejjel-zajterkep.png" --eredmeny ejjel
+show_step "$build/bin/velora4-contrib" "$input" --idoszakok "$out/gyor-ipartelep-idoszakok.csv"
+"$build/bin/velora4-zajterkep" "$input" "$stem-ejjel-zajterkep.png" --eredmeny ejjel
 
 # The same map for GIS: the GeoTIFF of levels and the GeoPackage of bands
 # in the contour levels above; then the GeoTIFF painted in the bands'
 # colours by GDAL beside the map picture, to compare the two.
-show_step "$build/gis/velora4-gis" "$input" --savok "$first:$last:$step" --szinskala
+show_step "$build/bin/velora4-gis" "$input" --savok "$first:$last:$step" --szinskala
 gdaldem color-relief -q -alpha -of PNG --config GDAL_PAM_ENABLED NO \
   "$stem.tif" "$stem-szinskala.txt" "$stem-gis.png"
 # A path in the picture's gnuplot lines: single-quoted, each quote doubled.
@@ -109,8 +123,8 @@ side_by_side "$stem-ejjel-osszevetes.png" 640 "A teljes zajtérkép (a bemenet s
 
 # The draft map (velora4-draft) beside the exact one, and where they differ:
 # the draft minus the exact level at each receptor, white where they agree.
-show_step "$build/engine/velora4-draft" "$input"
-"$build/workbench/velora4-zajterkep" "$input" "$stem-vazlat-zajterkep.png" --eredmeny vazlat
+show_step "$build/bin/velora4-draft" "$input"
+"$build/bin/velora4-zajterkep" "$input" "$stem-vazlat-zajterkep.png" --eredmeny vazlat
 paste "$stem.dat" "$stem-vazlat.dat" | tr -d '\r' |
   awk -F'\t' 'NF >= 6 { print $1, $2, $6 - $3 } NF < 6 { print "" }' >"$out/vazlat-elteres.txt"
 gnuplot <<GP
@@ -146,18 +160,36 @@ echo "$stem-vazlat-osszevetes.png"
 
 # The workbench's pages with the example loaded, drawn without a display;
 # then its own grid run and contouring, and the map's export. It finds the
-# engine and the converter of this build along PATH.
+# engine and the converter of this build beside itself.
 echo
 echo "== a workbench oldalai, receptorháló futás és kontúrozás a workbenchben"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 # The example's site plan as a DXF drawing, one layer per kind of object,
 # for trying "DXF fájl import"; the dialog is drawn on it too.
 cp "$root/tests/workbench/data/dxf/gyor_ipartelep.dxf" "$out/gyor-ipartelep-helyszinrajz.dxf"
-PATH="$build/engine:$build/isodxf:$PATH" QT_QPA_PLATFORM=offscreen \
-  "$build/workbench/workbench-pages" --run --dxf "$out/gyor-ipartelep-helyszinrajz.dxf" "$out" "$input"
+QT_QPA_PLATFORM=offscreen \
+  "$build/bin/workbench-pages" --run --dxf "$out/gyor-ipartelep-helyszinrajz.dxf" "$out" "$input"
 # The exported report's first page as a picture, as a PDF viewer shows it.
 pdftoppm -png -r 80 -singlefile "$out/zajterkep-export.pdf" "$out/zajterkep-export"
 echo "$out/zajterkep-export.png"
+
+# The pictures of the manuals, under the names the documents link.
+pictures="$out/kepek"
+mkdir -p "$pictures"
+cp "$stem-zajterkep.png" "$pictures/zajterkep.png"
+cp "$stem-gis-osszevetes.png" "$pictures/gis-osszevetes.png"
+cp "$stem-ejjel-osszevetes.png" "$pictures/gyor-ipartelep-ejjel-osszevetes.png"
+cp "$stem-vazlat-osszevetes.png" "$pictures/vazlat-osszevetes.png"
+cp "$out"/workbench-*.png "$out/zajterkep-export.png" "$pictures/"
+# docs/ keeps only the pictures the README or a manual shows.
+if [ "$update_docs" = 1 ]; then
+  for picture in "$pictures"/*.png; do
+    if grep -qF "$(basename -- "$picture")" "$root/README.md" "$root"/docs/*.md; then
+      cp "$picture" "$root/docs/"
+    fi
+  done
+  echo "A dokumentáció képei frissítve: $root/docs"
+fi
 
 echo
 echo "Az eredmények helye: $out"
@@ -168,3 +200,4 @@ for suffix in .vdat .dat .mxc .plt .ktr -forrasok.dxf .dxf -zajterkep.png .tif .
   ls -l "$stem$suffix"
 done
 ls -l "$out"/workbench-*.png "$out"/zajterkep-export.pdf "$out"/zajterkep-export.png
+echo "A dokumentáció képei: $pictures"

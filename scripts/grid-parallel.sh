@@ -24,7 +24,8 @@
 # console output is kept in SITE-parallel.out.
 #
 # The programs are VELORA4 and VELORA4_MERGE when set, else velora4 and
-# velora4-merge beside this script, else those on the PATH.
+# velora4-merge of the source tree's Release build (build/release/bin), else
+# beside this script, else those on the PATH.
 set -euo pipefail
 
 usage() {
@@ -33,20 +34,13 @@ usage() {
 }
 positive() { [[ $1 =~ ^[1-9][0-9]{0,8}$ ]]; }
 
-find_program() {  # NAME ENVIRONMENT-VALUE
-  local here
-  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-  if [ -n "$2" ]; then
-    printf '%s\n' "$2"
-  elif [ -x "$here/$1" ]; then
-    printf '%s\n' "$here/$1"
-  elif command -v "$1" >/dev/null; then
-    command -v "$1"
-  else
-    echo "Nem található a(z) $1 program (megadható a ${3} változóval)." >&2
-    exit 1
-  fi
-}
+# The program finder lies beside this script in the source tree, and under
+# share/velora4 when installed.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+finder="$here/find-program.sh"
+[ -f "$finder" ] || finder="$here/../share/velora4/find-program.sh"
+# shellcheck source=find-program.sh
+source "$finder"
 
 [ "$#" -ge 1 ] || usage
 input=$1
@@ -69,8 +63,8 @@ if [ -n "$sshlogin" ]; then
 fi
 command -v parallel >/dev/null || { echo "Nincs telepítve a GNU parallel (Debian: parallel)." >&2; exit 1; }
 
-velora4=$(find_program velora4 "${VELORA4:-}" VELORA4)
-merge=$(find_program velora4-merge "${VELORA4_MERGE:-}" VELORA4_MERGE)
+velora4=$(velora4_find_program velora4 VELORA4 "$here")
+merge=$(velora4_find_program velora4-merge VELORA4_MERGE "$here")
 velora4=$(realpath -- "$velora4")
 merge=$(realpath -- "$merge")
 

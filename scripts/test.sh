@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
-# normal build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Release build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/install-deps.sh"
@@ -19,8 +19,10 @@ build_and_test() {
 echo "== Includes point down the layers"
 "$root/scripts/check-includes.sh"
 
+# The Release build is the one scripts/demo.sh makes and the companion
+# scripts find; its tests also run the documents' commands through it.
 echo "== Build and tests"
-build_and_test "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=ON
 
 echo "== Build and tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -35,5 +37,5 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$root/build/tsan" -j "$jobs"
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun|ObstacleSearch"
 
-echo "== Every fuzz target, a short run each (long runs: scripts/fuzz.sh)"
-"$root/scripts/fuzz.sh" all 20
+echo "== Every fuzz target, a short run each (long runs: fuzz/run.sh)"
+"$root/fuzz/run.sh" all 20

@@ -28,20 +28,12 @@ usage() {
 positive() { [[ $1 =~ ^[1-9][0-9]{0,8}$ ]]; }
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-find_program() {  # NAME ENVIRONMENT-VALUE VARIABLE
-  if [ -n "$2" ]; then
-    printf '%s\n' "$2"
-  elif [ -x "$here/$1" ]; then
-    printf '%s\n' "$here/$1"
-  elif [ -x "$here/../$1" ]; then
-    printf '%s\n' "$here/../$1"
-  elif command -v "$1" >/dev/null; then
-    command -v "$1"
-  else
-    echo "Nem található a(z) $1 program (megadható a $3 változóval)." >&2
-    exit 1
-  fi
-}
+# The program finder lies in the scripts folder of the source tree, and
+# under share/velora4 when installed.
+finder="$here/../find-program.sh"
+[ -f "$finder" ] || finder="$here/../share/velora4/find-program.sh"
+# shellcheck source=../find-program.sh
+source "$finder"
 
 # The two job scripts lie beside this one in the source tree, and under
 # share/velora4/slurm when installed.
@@ -63,8 +55,10 @@ while [ "$#" -gt 0 ]; do
 done
 [ -f "$input" ] || { echo "Nincs ilyen bemeneti fájl: $input" >&2; exit 1; }
 command -v sbatch >/dev/null || { echo "Nincs Slurm (sbatch) ezen a gépen." >&2; exit 1; }
-velora4=$(realpath -- "$(find_program velora4 "${VELORA4:-}" VELORA4)")
-merge=$(realpath -- "$(find_program velora4-merge "${VELORA4_MERGE:-}" VELORA4_MERGE)")
+velora4=$(velora4_find_program velora4 VELORA4 "$here" "$here/..")
+merge=$(velora4_find_program velora4-merge VELORA4_MERGE "$here" "$here/..")
+velora4=$(realpath -- "$velora4")
+merge=$(realpath -- "$merge")
 input=$(realpath -- "$input")
 stem=$input
 [[ $(basename -- "$stem") == *.* ]] && stem=${stem%.*}

@@ -2,8 +2,8 @@
 # Coverage-guided fuzzing of every reader the programs have, with libFuzzer
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 #
-#   scripts/fuzz.sh --list              the target names, one a line
-#   scripts/fuzz.sh [TARGET] [SECONDS]  every target (or one, or "all") for
+#   fuzz/run.sh --list              the target names, one a line
+#   fuzz/run.sh [TARGET] [SECONDS]  every target (or one, or "all") for
 #                                       SECONDS each (default 600); FUZZ_RUNS=N
 #                                       stops each after N executions
 #
@@ -28,7 +28,7 @@ if [ $# -ge 1 ] && [ "$1" != all ]; then
   found=0
   for target in "${targets[@]}"; do [ "$target" = "$1" ] && found=1; done
   if [ "$found" -eq 0 ]; then
-    echo "Nincs ilyen fuzz cél: $1 (a célok: scripts/fuzz.sh --list)" >&2
+    echo "Nincs ilyen fuzz cél: $1 (a célok: fuzz/run.sh --list)" >&2
     exit 2
   fi
   chosen=("$1")
