@@ -26,7 +26,11 @@ source "$root/scripts/install-deps.sh"
 ensure_packages "${velora_packages[@]}"
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF >/dev/null
+# scripts/test.sh builds the tests into the same folder; a first demo
+# leaves them out, a later one keeps what the folder has.
+tests_option=-DVELORA_TESTS=OFF
+[ -f "$build/CMakeCache.txt" ] && tests_option=
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release $tests_option >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 
 # The example is copied so that the run never writes into the repository,
