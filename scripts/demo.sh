@@ -188,7 +188,8 @@ cp "$out"/workbench-*.png "$out/zajterkep-export.png" "$pictures/"
 # docs/ keeps only the pictures the README or a manual shows.
 if [ "$update_docs" = 1 ]; then
   for picture in "$pictures"/*.png; do
-    if grep -qF "$(basename -- "$picture")" "$root/README.md" "$root"/docs/*.md; then
+    name=$(basename -- "$picture")
+    if grep -qF -e "($name)" -e "/$name)" "$root/README.md" "$root"/docs/*.md; then
       cp "$picture" "$root/docs/"
     fi
   done
