@@ -19,8 +19,10 @@ namespace velora {
 namespace {
 
 // Enough tasks that a slow stretch of the grid (near many sources) does not
-// hold one worker while the others wait.
+// hold one worker while the others wait, and that a progress bar moves in
+// steps of its own size.
 constexpr std::size_t tasks_per_worker = 16;
+constexpr std::size_t least_tasks = 20;
 
 // What one worker keeps between receptors.
 struct DraftWorker {
@@ -121,9 +123,12 @@ DraftReceptors lay_out_draft_receptors(const Model& model) {
 
 DraftPairCounts compute_receptors(const Model& model, const DraftMethod& method,
                                   DraftReceptors& receptors, const std::vector<std::size_t>& which,
-                                  unsigned workers) {
+                                  unsigned workers, const TaskProgress& progress) {
     DraftPairCounts total;
-    if (which.empty()) return total;
+    if (which.empty()) {
+        if (progress) progress(0, 0);
+        return total;
+    }
     with_error_tag("##13:  ", [&] {
         // Declared before the pool, so the pool (and every task) ends first.
         std::vector<ScreeningContext> scratches;
@@ -144,7 +149,8 @@ DraftPairCounts compute_receptors(const Model& model, const DraftMethod& method,
             draft_workers.push_back({contexts.back(), views.back(), {}});
         }
 
-        const std::size_t tasks = std::min(which.size(), pool.thread_count() * tasks_per_worker);
+        const std::size_t tasks =
+            std::min(which.size(), std::max(least_tasks, pool.thread_count() * tasks_per_worker));
         std::vector<std::future<void>> futures;
         futures.reserve(tasks);
         for (std::size_t k = 0; k < tasks; ++k) {
@@ -153,7 +159,11 @@ DraftPairCounts compute_receptors(const Model& model, const DraftMethod& method,
                 compute_range(model, method, receptors, which, range, draft_workers[worker]);
             }));
         }
-        for (std::future<void>& future : futures) future.get();
+        if (progress) progress(0, tasks);
+        for (std::size_t k = 0; k < tasks; ++k) {
+            futures[k].get();
+            if (progress) progress(k + 1, tasks);
+        }
         for (const DraftWorker& worker : draft_workers) total += worker.counts;
     });
     return total;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "draft/element_clusters.hpp"
@@ -58,10 +59,15 @@ struct DraftMethod {
 // run does; nothing computed yet.
 DraftReceptors lay_out_draft_receptors(const Model& model);
 
+// Told on the calling thread how many of the tasks are done, first with 0
+// and then as each finishes in order; with no receptors to compute, once
+// with 0 of 0.
+using TaskProgress = std::function<void(std::size_t done, std::size_t tasks)>;
+
 // Computes the receptors `which` (ascending grid indexes, not yet computed)
 // on `workers` threads; returns the pairs it evaluated.
 DraftPairCounts compute_receptors(const Model& model, const DraftMethod& method,
                                   DraftReceptors& receptors, const std::vector<std::size_t>& which,
-                                  unsigned workers);
+                                  unsigned workers, const TaskProgress& progress = {});
 
 }  // namespace velora

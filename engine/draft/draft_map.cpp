@@ -56,7 +56,11 @@ double draft_level_db(const DraftReceptors& receptors, std::size_t i) {
 }
 
 DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
-                           const DraftMethod& method) {
+                           const DraftMethod& method, const DraftProgress& progress) {
+    const auto pass_progress = [&progress](DraftPass pass) -> TaskProgress {
+        if (!progress) return {};
+        return [&progress, pass](std::size_t done, std::size_t tasks) { progress(pass, done, tasks); };
+    };
     const std::uint64_t columns = model.grid.columns;
     DraftMap map;
     map.receptors = lay_out_draft_receptors(model);
@@ -66,7 +70,7 @@ DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
     const CoarseCells cells{receptor_layout(model.grid), coarse_lines(model.grid.rows, settings.step),
                             coarse_lines(columns, settings.step)};
     map.counts += compute_receptors(model, method, receptors, coarse_receptors(cells, columns),
-                                    settings.worker_count);
+                                    settings.worker_count, pass_progress(DraftPass::coarse));
 
     // Cells to compute receptor by receptor; their shared borders only once,
     // in grid order, so the work list is the same for every thread count.
@@ -93,7 +97,8 @@ DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         if (wanted[i] != 0 && receptors.computed[i] == 0) fine.push_back(i);
     }
-    map.counts += compute_receptors(model, method, receptors, fine, settings.worker_count);
+    map.counts += compute_receptors(model, method, receptors, fine, settings.worker_count,
+                                    pass_progress(DraftPass::refinement));
 
     // A receptor on the border of an interpolated cell gets the same value
     // from either neighbour: along a border only its two corners count.

@@ -4,7 +4,9 @@
 // Throws VLError ("##13:  ...") when a pair cannot be evaluated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "draft/computed_receptors.hpp"
 #include "draft/element_clusters.hpp"
@@ -34,11 +36,16 @@ struct DraftMap {
     DraftPairCounts counts;
 };
 
+// The two passes of a draft, in the order they run.
+enum class DraftPass { coarse, refinement };
+using DraftProgress = std::function<void(DraftPass pass, std::size_t done, std::size_t tasks)>;
+
 // Every receptor of the model's grid, computed or interpolated; the model is
 // ready for runs (prepare_for_runs done) and `method` says how computed
-// receptors take line sources.
+// receptors take line sources. `progress` hears each pass's tasks as
+// compute_receptors tells them.
 DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
-                           const DraftMethod& method);
+                           const DraftMethod& method, const DraftProgress& progress = {});
 
 // The level the result file holds for receptor `i`: 0 for a covered one.
 double draft_level_db(const DraftReceptors& receptors, std::size_t i);

@@ -49,6 +49,40 @@ void print_draft_banner(std::ostream& out, const DraftSettings& settings) {
     end_line(out);
 }
 
+// One bar per pass, as the grid run draws its own: a town's draft runs for
+// minutes, and a silent console looks like a hung one.
+class PassBars {
+public:
+    explicit PassBars(std::ostream& out) : out_(out) {}
+
+    void operator()(DraftPass pass, std::size_t done, std::size_t tasks) {
+        if (!open_ || pass != pass_) {
+            close();
+            out_ << (pass == DraftPass::coarse ? "Ritka háló |"_w : "Sűrítés    |"_w);
+            open_ = true;
+            pass_ = pass;
+            marks_ = 0;
+        }
+        const std::size_t due = tasks == 0 ? bar_marks : done * bar_marks / tasks;
+        for (; marks_ < due; ++marks_) out_ << '>';
+        out_.flush();
+    }
+
+    void close() {
+        if (!open_) return;
+        out_ << '|';
+        end_line(out_);
+        open_ = false;
+    }
+
+private:
+    static constexpr std::size_t bar_marks = 20;
+    std::ostream& out_;
+    DraftPass pass_ = DraftPass::coarse;
+    bool open_ = false;
+    std::size_t marks_ = 0;
+};
+
 GridResults draft_grid_results(const Model& model, const DraftReceptors& receptors) {
     GridResults grid;
     grid.slot_count = 1;
@@ -143,7 +177,11 @@ int run_guarded(const std::string& input_path, const DraftSettings& settings, Ob
     }
 
     print_draft_banner(out, settings);
-    const DraftMap map = compute_draft_map(model, settings, method);
+    PassBars bars(out);
+    const DraftMap map = compute_draft_map(
+        model, settings, method,
+        [&bars](DraftPass pass, std::size_t done, std::size_t tasks) { bars(pass, done, tasks); });
+    bars.close();
     const DraftReceptors& receptors = map.receptors;
     const GridResults grid = draft_grid_results(model, receptors);
     out << "\tmax. dB = " << std::setprecision(1) << grid.max_level_db << " dB";

@@ -146,6 +146,12 @@ TEST(DraftProgram, ExactReceptorsByteForByteTheRestNearAndOnlyItsOwnFiles) {
         "VÁZLAT: " + grouped_count(map.counts.pairs) + " forrás-receptor pár számolva (ebből 0 ");
     EXPECT_NE(draft.out.find(pairs), std::string::npos) << draft.out;
     EXPECT_EQ(map.counts.merged_pairs, 0u);
+
+    // Both passes draw a whole bar before the maximum, each on a line of its own.
+    const std::string bars = testing::to_windows1250("Ritka háló |" + std::string(20, '>') +
+                                                     "|\nSűrítés    |" + std::string(20, '>') +
+                                                     "|\n\tmax. dB = ");
+    EXPECT_NE(draft.out.find(bars), std::string::npos) << draft.out;
 }
 
 // Merged line spans change levels a little, never whether a receptor has one.
