@@ -40,6 +40,13 @@ bool merges(const DraftMethod& method) {
 double receptor_energy(const Model& model, const DraftMethod& method, const Receiver& receiver,
                        DraftWorker& worker) {
     EnergyVector sum = zero_energy(model.settings.band_mode);
+    // A record a span or cluster choice settled on: one element, or a merged
+    // span or cluster standing for several.
+    const auto evaluate_record = [&](std::size_t record, bool merged) {
+        sum += evaluate_pair(worker.context, model.sources[record], receiver);
+        ++worker.counts.pairs;
+        if (merged) ++worker.counts.merged_pairs;
+    };
     const std::size_t exact_records =
         method.spans != nullptr ? method.spans->exact_record_count : model.sources.size();
     for (std::size_t position = 0; position < exact_records; ++position) {
@@ -50,11 +57,7 @@ double receptor_energy(const Model& model, const DraftMethod& method, const Rece
                     *method.clusters, *group, receiver.position, receiver.abs_height_m, method.limits,
                     [&](const BoundingBox& area) { worker.view.gather(area); },
                     [&](Point a, Point b) { return worker.view.clear(receiver.position, a, b); },
-                    [&](std::size_t record, bool merged) {
-                        sum += evaluate_pair(worker.context, model.sources[record], receiver);
-                        ++worker.counts.pairs;
-                        if (merged) ++worker.counts.merged_pairs;
-                    });
+                    evaluate_record);
                 position = group->last_record;
                 continue;
             }
@@ -73,11 +76,7 @@ double receptor_energy(const Model& model, const DraftMethod& method, const Rece
             model.sources, *line, receiver.position, receiver.abs_height_m, method.limits,
             [&](Point a, Point b) { worker.view.gather(receiver.position, a, b); },
             [&](Point a, Point b) { return worker.view.clear(receiver.position, a, b); },
-            [&](std::size_t record, bool merged) {
-                sum += evaluate_pair(worker.context, model.sources[record], receiver);
-                ++worker.counts.pairs;
-                if (merged) ++worker.counts.merged_pairs;
-            });
+            evaluate_record);
         position = line->first_element + line->element_count - 1;
     }
     return sum.slots[0];
