@@ -99,13 +99,15 @@ bool segment_touches_cell(const ReceptorLayout& layout, Point a, Point b, double
                                 column_first, column_last);
 }
 
-std::vector<bool> cells_holding_obstacles_or_sources(const Model& model, const CoarseCells& cells) {
+std::vector<bool> cells_holding_obstacles_or_sources(const Model& model, const CoarseCells& cells,
+                                                     std::size_t source_records) {
     std::vector<bool> flags(cells.row_count() * cells.column_count(), false);
     if (flags.empty()) return flags;
     CellMarker marker{cells, flags};
     for (const Obstacle& obstacle : model.obstacles) marker.mark_ring(obstacle.corners);
     for (const Obstacle& block : model.vegetation_blocks) marker.mark_ring(block.corners);
-    for (const Source& source : model.sources) {
+    for (std::size_t k = 0; k < source_records && k < model.sources.size(); ++k) {
+        const Source& source = model.sources[k];
         if (!is_evaluated(source)) continue;
         if (source.kind == SourceKind::line_element) {
             marker.mark_segment(source.end1, source.end2);

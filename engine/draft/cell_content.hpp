@@ -42,6 +42,10 @@ bool segment_touches_cell(const ReceptorLayout& layout, Point a, Point b, double
 // it; on a plateau's top the field is as smooth as elsewhere. Horizontal
 // reflectors do not count: over their edges the ground term changes with
 // the path's share above them, gradually, and the corner levels show it.
-std::vector<bool> cells_holding_obstacles_or_sources(const Model& model, const CoarseCells& cells);
+// Only the first `source_records` sources count: the records a draft
+// appends stand for elements already there, and a cluster's weighted
+// middle may lie where no element is.
+std::vector<bool> cells_holding_obstacles_or_sources(const Model& model, const CoarseCells& cells,
+                                                     std::size_t source_records);
 
 }  // namespace velora

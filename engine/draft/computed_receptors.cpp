@@ -47,8 +47,7 @@ double receptor_energy(const Model& model, const DraftMethod& method, const Rece
         ++worker.counts.pairs;
         if (merged) ++worker.counts.merged_pairs;
     };
-    const std::size_t exact_records =
-        method.spans != nullptr ? method.spans->exact_record_count : model.sources.size();
+    const std::size_t exact_records = exact_record_count(model, method);
     for (std::size_t position = 0; position < exact_records; ++position) {
         const Source& source = model.sources[position];
         if (merges(method) && method.clusters != nullptr) {

@@ -55,6 +55,12 @@ struct DraftMethod {
     SpanLimits limits;
 };
 
+// How many of the model's source records are the exact run's own: a draft
+// appends its spans and clusters after them, standing for the same elements.
+inline std::size_t exact_record_count(const Model& model, const DraftMethod& method) {
+    return method.spans != nullptr ? method.spans->exact_record_count : model.sources.size();
+}
+
 // Lays out every receptor of the model's grid at its height, as the grid
 // run does; nothing computed yet.
 DraftReceptors lay_out_draft_receptors(const Model& model);

@@ -74,7 +74,8 @@ DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
 
     // Cells to compute receptor by receptor; their shared borders only once,
     // in grid order, so the work list is the same for every thread count.
-    const std::vector<bool> holding = cells_holding_obstacles_or_sources(model, cells);
+    const std::vector<bool> holding =
+        cells_holding_obstacles_or_sources(model, cells, exact_record_count(model, method));
     std::vector<std::uint8_t> wanted(receptors.positions.size(), 0);
     std::vector<bool> interpolated_cell(holding.size(), false);
     for (std::size_t r = 0; r < cells.row_count(); ++r) {

@@ -143,15 +143,25 @@ TEST(DraftCellContent, CellsTouchedByAnObstacleEdgeOrASource) {
     const CoarseCells cells{{0.0, 100.0, 10.0, 10.0}, {0, 4, 8}, {0, 4, 8}};
     for (const Case& c : cases) {
         const Model model = model_with(c.rings, c.sources);
-        EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells), c.flags) << c.what;
+        EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells, model.sources.size()), c.flags)
+            << c.what;
     }
+}
+
+// A merged record appended after the exact run's stands for elements
+// already counted; where its middle lies marks nothing.
+TEST(DraftCellContent, AppendedRecordsMarkNoCell) {
+    const CoarseCells cells{{0.0, 100.0, 10.0, 10.0}, {0, 4, 8}, {0, 4, 8}};
+    const Model model = model_with({}, {point_source({60, 80}), point_source({20, 20})});
+    EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells, 1),
+              (std::vector<bool>{false, true, false, false}));
 }
 
 TEST(DraftCellContent, ShortLastCellIsSearchedToo) {
     // Ten columns: the last cell spans columns 8..9 (x 80..90).
     const CoarseCells cells{{0.0, 100.0, 10.0, 10.0}, {0, 4}, {0, 4, 8, 9}};
     const Model model = model_with({}, {point_source({85, 90})});
-    EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells),
+    EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells, model.sources.size()),
               (std::vector<bool>{false, false, true}));
 }
 
