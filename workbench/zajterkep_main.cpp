@@ -122,7 +122,9 @@ int main(int argc, char **argv)
     source.plan = plan;
     source.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
     source.title = noiseMapTitle(input, plan.get());
-    if (!qualifier.isEmpty())
+    // A draft says so in its title and legend, as on the workbench's map tab.
+    source.draft = qualifier == suffixText(velora::result_qualifier::draft);
+    if (!qualifier.isEmpty() && !source.draft)
         source.title += QStringLiteral(" (%1)").arg(qualifier.mid(1));
     const NoiseMapLoad map = loadNoiseMap(source);
     if (!map.ok())

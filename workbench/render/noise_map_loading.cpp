@@ -14,7 +14,7 @@ NoiseMapLoad loadNoiseMap(const NoiseMapSource &source)
     NoiseMapContent content;
     content.raster = grid.raster;
     content.contourLevels = source.contourLevels;
-    content.title = source.title;
+    content.title = source.draft ? source.title + QStringLiteral(" – VÁZLAT (közelítő)") : source.title;
     content.draft = source.draft;
     content.plan = source.plan;
     if (source.plan && !source.observationPath.isEmpty() &&

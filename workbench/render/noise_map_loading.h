@@ -22,7 +22,7 @@ struct NoiseMapSource {
     QVector<double> contourLevels;
     QString title;
     // The levels are velora4-draft's approximation, not the grid run's:
-    // the picture's legend and whoever shows the map say so.
+    // the picture's title and legend and whoever shows the map say so.
     bool draft = false;
     // When the files were written, so that a source whose files a new run
     // wrote again compares as another one. Not read by loadNoiseMap.

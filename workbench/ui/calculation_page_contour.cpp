@@ -276,8 +276,6 @@ void CalculationPage::refreshNoiseMap()
                                 {m_project.gridRunInput, m_project.currentInput});
     source.contourLevels = contourLevels(seMindB->value(), seLepkozdB->value(), seMaxdB->value());
     source.title = noiseMapTitle(m_project.futid, source.plan.get());
-    if (showsDraft)
-        source.title += QStringLiteral(" – VÁZLAT (közelítő)");
     source.draft = showsDraft;
     m_mapPanel->showMap(source);
 }

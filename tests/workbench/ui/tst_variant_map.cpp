@@ -74,7 +74,7 @@ class TestVariantMap : public QObject {
     InputCheckResult m_reading;
 
     // A map panel showing the run's results of the site, its variants usable.
-    std::unique_ptr<NoiseMapPanel> openPanel(ScriptedDialogs &dialogs)
+    std::unique_ptr<NoiseMapPanel> openPanel(ScriptedDialogs &dialogs, bool draftShown = false)
     {
         auto panel = std::make_unique<NoiseMapPanel>(&dialogs);
         panel->resize(900, 600);
@@ -84,6 +84,7 @@ class TestVariantMap : public QObject {
         source.observationPath = m_folder.filePath("kis.vdat");
         source.plan = m_reading.plan;
         source.title = QStringLiteral("Zajtérkép: kis");
+        source.draft = draftShown;
         panel->showMap(source);
         return panel;
     }
@@ -158,6 +159,25 @@ private slots:
         QVERIFY(!variants->table().rows()[std::size_t(rowOf(variants->table(), "P2"))].on);
         QVERIFY(waitMap(*panel));
         QCOMPARE(readBytes(panel->shownSource().gridPath), programs);
+    }
+
+    // Variants are re-summed from the exact run's shares: one made while a
+    // draft was on the map is not called a draft.
+    void a_variant_made_over_a_draft_is_not_called_one()
+    {
+        ScriptedDialogs dialogs;
+        auto panel = openPanel(dialogs, true);
+        QVERIFY(waitMap(*panel));
+        QVERIFY(panel->view()->picture()->content().title.contains(QStringLiteral("VÁZLAT")));
+        VariantTableModel *model = panel->variants()->model();
+        QVERIFY(model->setData(model->index(rowOf(panel->variants()->table(), "L1"), VariantTableModel::change),
+                               -6.0, Qt::EditRole));
+        QVERIFY(waitMap(*panel));
+        QVERIFY(panel->shownSource().gridPath != m_folder.filePath("kis.dat"));
+        const NoiseMapContent &shown = panel->view()->picture()->content();
+        QVERIFY(shown.title.contains(QStringLiteral("változat")));
+        QVERIFY2(!shown.title.contains(QStringLiteral("VÁZLAT")), qPrintable(shown.title));
+        QVERIFY(!shown.draft);
     }
 
     void a_faulty_variant_file_is_refused_and_changes_nothing()
