@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -51,11 +52,36 @@ void NoiseMapView::fitToMap()
 {
     m_view.size_px = size();
     if (m_picture && !m_picture->bounds_m().isNull()) {
+        // The map goes into the room right of the legend, so that no band
+        // lies hidden under it; a view too narrow for both keeps the whole
+        // width and lets the legend cover the map's edge.
+        const double legendRight_px = legendSheet_px().right();
+        const double besideLegend_px = width() - legendRight_px;
+        const double reserved_px = besideLegend_px >= width() / 2.0 ? legendRight_px : 0.0;
+        m_view.size_px = QSizeF(width() - reserved_px, height());
         m_view.fit(m_picture->bounds_m(), fitMargin_px);
+        m_view.size_px = size();
+        m_view.panBy(QPointF(reserved_px / 2.0, 0.0));
         m_fitted = width() > 0 && height() > 0;
         m_followsSize = true;
     }
     update();
+}
+
+QRectF NoiseMapView::legendSheet_px() const
+{
+    // Measured as paintEvent will draw it: the view's font at its resolution.
+    QPixmap measure(1, 1);
+    QPainter painter(&measure);
+    painter.setFont(font());
+    return legendSheet_px(painter);
+}
+
+QRectF NoiseMapView::legendSheet_px(QPainter &painter) const
+{
+    if (!m_picture || !m_layers.bands)
+        return {};
+    return QRectF(QPointF(10, 10), m_picture->legendSize(painter) + QSizeF(16, 12));
 }
 
 void NoiseMapView::panBy(QPointF delta_px)
@@ -95,11 +121,10 @@ void NoiseMapView::paintEvent(QPaintEvent *)
     if (!m_layers.bands)
         return;
     // The legend on a sheet of its own in the top left corner, so that the
-    // bands under it stay readable beside it.
-    const QPointF corner(10, 10);
-    const QSizeF legend = m_picture->legendSize(painter);
-    painter.fillRect(QRectF(corner, legend + QSizeF(16, 12)), legendPaper);
-    m_picture->paintLegend(painter, corner + QPointF(8, 6));
+    // bands a moved map slides under it stay readable beside it.
+    const QRectF sheet = legendSheet_px(painter);
+    painter.fillRect(sheet, legendPaper);
+    m_picture->paintLegend(painter, sheet.topLeft() + QPointF(8, 6));
 }
 
 void NoiseMapView::wheelEvent(QWheelEvent *event)

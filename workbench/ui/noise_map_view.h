@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <memory>
@@ -29,7 +30,10 @@ public:
     void setLayers(const MapLayers &layers);
     const MapLayers &layers() const { return m_layers; }
 
+    // The whole map in view, beside the legend's sheet when there is room.
     void fitToMap();
+    // Where the legend's sheet lies on the view; empty without the bands.
+    QRectF legendSheet_px() const;
     // Moves the map by `delta_px`, as a drag does.
     void panBy(QPointF delta_px);
     const PlanViewport &viewport() const { return m_view; }
@@ -51,6 +55,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    QRectF legendSheet_px(QPainter &painter) const;
+
     std::shared_ptr<const NoiseMapPicture> m_picture;
     MapLayers m_layers;
     PlanViewport m_view;

@@ -137,6 +137,11 @@ private slots:
         QVERIFY(planHas(picture, "E1") && planHas(picture, "V1"));
         QCOMPARE(picture->content().contourLevels, contourLevels(30, 1, 90));
         QCOMPARE(picture->content().receivers.size(), 0);  // no point run yet
+        // Fitted beside the legend's sheet: no band of the map hides under it.
+        NoiseMapView *view = panel->view();
+        QVERIFY(!view->legendSheet_px().isEmpty());
+        QVERIFY(view->viewport().toScreen(picture->bounds_m().topLeft()).x() >=
+                view->legendSheet_px().right());
 
         // The boxes of the contouring redraw the lines at once.
         named<QSpinBox>(&window, "seLepkozdB")->setValue(5);
