@@ -354,10 +354,10 @@ const std::vector<std::string> zenekar_sources = {"HANGFAL_B", "HANGFAL_J", "AGG
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, VariantExactness,
-    ::testing::Values(ExactnessCase{"gyor_vip", "gyor-ipartelep.inp", "vip", coarse_gyor, gyor_sources, 11},
-                      ExactnessCase{"gyor_rech", "gyor-ipartelep.inp", "rech", coarse_gyor, gyor_sources, 12},
-                      ExactnessCase{"zenekar_vip", "zenekar-savos.inp", "vip", coarse_zenekar, zenekar_sources, 13},
-                      ExactnessCase{"zenekar_rech", "zenekar-savos.inp", "rech", coarse_zenekar, zenekar_sources, 14}),
+    ::testing::Values(ExactnessCase{"gyor_vip", "gyor-ipartelep.inp", "vip", coarse_gyor, gyor_sources, 11, {}},
+                      ExactnessCase{"gyor_rech", "gyor-ipartelep.inp", "rech", coarse_gyor, gyor_sources, 12, {}},
+                      ExactnessCase{"zenekar_vip", "zenekar-savos.inp", "vip", coarse_zenekar, zenekar_sources, 13, {}},
+                      ExactnessCase{"zenekar_rech", "zenekar-savos.inp", "rech", coarse_zenekar, zenekar_sources, 14, {}}),
     [](const ::testing::TestParamInfo<ExactnessCase>& info) { return info.param.label; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -158,7 +158,9 @@ TEST(SiteReading, ErrorsPointAtTheirFileAndLineWithTheEnginesMessage) {
         EXPECT_FALSE(site.usable());
         EXPECT_EQ(site.error->origin, (InputLocation{static_cast<std::uint32_t>(c.file), c.line}));
         ASSERT_LT(site.error->origin.file, site.files.size());
-        if (c.file == 1) EXPECT_EQ(site.files[1], folder + "inc.inp");
+        if (c.file == 1) {
+            EXPECT_EQ(site.files[1], folder + "inc.inp");
+        }
         EXPECT_EQ(site.error->message, to_windows1250(with_folder(c.message_utf8, folder)));
 
         const testing::ProgramResult engine = testing::run_velora4({path, mode_word(c.mode)});
