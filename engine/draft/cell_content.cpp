@@ -47,9 +47,14 @@ bool grid_segment_touches(GridPoint a, GridPoint b, double row_first, double row
 // [first, last], empty when first > last.
 std::pair<std::size_t, std::size_t> cells_meeting(const std::vector<std::uint64_t>& lines,
                                                   double low, double high) {
-    if (lines.size() < 2) return {1, 0};
+    if (lines.empty()) return {1, 0};
     low -= border_widening;
     high += border_widening;
+    if (lines.size() == 1) {
+        const auto line = static_cast<double>(lines[0]);
+        return low <= line && line <= high ? std::pair<std::size_t, std::size_t>{0, 0}
+                                           : std::pair<std::size_t, std::size_t>{1, 0};
+    }
     // First cell whose far line reaches low; last cell whose near line is <= high.
     const auto far = std::lower_bound(lines.begin() + 1, lines.end(), low,
                                       [](std::uint64_t line, double v) { return static_cast<double>(line) < v; });
@@ -78,9 +83,9 @@ struct CellMarker {
                 if (flags[cell]) continue;
                 flags[cell] = grid_segment_touches(
                     a, b, static_cast<double>(cells.row_lines[r]),
-                    static_cast<double>(cells.row_lines[r + 1]),
+                    static_cast<double>(cells.row_last(r)),
                     static_cast<double>(cells.column_lines[c]),
-                    static_cast<double>(cells.column_lines[c + 1]));
+                    static_cast<double>(cells.column_last(c)));
             }
         }
     }

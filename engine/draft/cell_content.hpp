@@ -14,14 +14,25 @@ namespace velora {
 
 // The coarse cells of a grid: cell (r, c) spans receptor rows
 // row_lines[r]..row_lines[r + 1] and columns column_lines[c]..column_lines[c + 1],
-// its corners included.
+// its corners included. Along an axis of a single receptor (a row of
+// receptors along a road, say) there is one cell, that line itself.
 struct CoarseCells {
     ReceptorLayout layout;
     std::vector<std::uint64_t> row_lines;
     std::vector<std::uint64_t> column_lines;
 
-    std::size_t row_count() const { return row_lines.empty() ? 0 : row_lines.size() - 1; }
-    std::size_t column_count() const { return column_lines.empty() ? 0 : column_lines.size() - 1; }
+    std::size_t row_count() const { return cell_count(row_lines); }
+    std::size_t column_count() const { return cell_count(column_lines); }
+    std::uint64_t row_last(std::size_t r) const { return far_line(row_lines, r); }
+    std::uint64_t column_last(std::size_t c) const { return far_line(column_lines, c); }
+
+private:
+    static std::size_t cell_count(const std::vector<std::uint64_t>& lines) {
+        return lines.size() < 2 ? lines.size() : lines.size() - 1;
+    }
+    static std::uint64_t far_line(const std::vector<std::uint64_t>& lines, std::size_t k) {
+        return lines[lines.size() < 2 ? k : k + 1];
+    }
 };
 
 // Whether the plan segment a-b touches the closed rectangle of cell

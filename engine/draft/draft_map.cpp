@@ -28,8 +28,7 @@ struct Cell {
 };
 
 Cell cell_at(const CoarseCells& cells, std::size_t r, std::size_t c) {
-    return {cells.row_lines[r], cells.row_lines[r + 1], cells.column_lines[c],
-            cells.column_lines[c + 1]};
+    return {cells.row_lines[r], cells.row_last(r), cells.column_lines[c], cells.column_last(c)};
 }
 
 std::array<std::size_t, 4> corner_indexes(const Cell& cell, std::uint64_t columns) {
@@ -111,8 +110,10 @@ DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
             const std::array<double, 4> corner_energy = {
                 receptors.energies[corners[0]], receptors.energies[corners[1]],
                 receptors.energies[corners[2]], receptors.energies[corners[3]]};
-            const double width = static_cast<double>(cell.column_last - cell.column_first);
-            const double height = static_cast<double>(cell.row_last - cell.row_first);
+            // A cell one line thick is interpolated along that line only.
+            const auto fraction = [](std::uint64_t offset, std::uint64_t length) {
+                return length == 0 ? 0.0 : static_cast<double>(offset) / static_cast<double>(length);
+            };
             for (std::uint64_t row = cell.row_first; row <= cell.row_last; ++row) {
                 for (std::uint64_t column = cell.column_first; column <= cell.column_last; ++column) {
                     const std::size_t i = static_cast<std::size_t>(row * columns + column);
@@ -123,8 +124,9 @@ DraftMap compute_draft_map(const Model& model, const DraftSettings& settings,
                         continue;
                     }
                     receptors.energies[i] = interpolate_energy(
-                        corner_energy, static_cast<double>(column - cell.column_first) / width,
-                        static_cast<double>(row - cell.row_first) / height);
+                        corner_energy,
+                        fraction(column - cell.column_first, cell.column_last - cell.column_first),
+                        fraction(row - cell.row_first, cell.row_last - cell.row_first));
                 }
             }
         }

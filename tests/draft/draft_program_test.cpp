@@ -44,14 +44,14 @@ constexpr double largest_draft_error_db = 2.0;
 struct GyorSite {
     TempDir dir;
     fs::path input = dir.path() / "gyor-ipartelep.inp";
-    GyorSite() {
+    explicit GyorSite(const std::string& grid_line = "ZREC 1200 800 40 40 4") {
         fs::copy_file(fs::path(VELORA_EXAMPLES) / "gyor-ipartelep-epuletek.inp",
                       dir.path() / "gyor-ipartelep-epuletek.inp");
         std::string text = read_file(fs::path(VELORA_EXAMPLES) / "gyor-ipartelep.inp");
         const std::string grid = "ZREC 600 400 10 10 4";
         const std::size_t at = text.find(grid);
         EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos) text.replace(at, grid.size(), "ZREC 1200 800 40 40 4");
+        if (at != std::string::npos) text.replace(at, grid.size(), grid_line);
         dir.write("gyor-ipartelep.inp", text);
     }
     fs::path beside(const std::string& name) const { return dir.path() / name; }
@@ -182,6 +182,34 @@ TEST(DraftProgram, MergedSpansStayNearTheExactLevels) {
               std::string::npos)
         << draft.out;
     EXPECT_EQ(draft.out.find(testing::to_windows1250("(ebből 0 összevont elem")), std::string::npos) << draft.out;
+}
+
+// A single row of receptors (along a road, say) is a grid one cell high:
+// what lies between the computed receptors is interpolated along the row,
+// not left without a level.
+TEST(DraftProgram, SingleRowInterpolatedAlongIt) {
+    const GyorSite site("ZREC 1200 10 40 40 4");
+    const testing::ProgramResult exact =
+        run_program(VELORA4_PROGRAM, {"gyor-ipartelep.inp", "rech", "--cpu=1"}, site.dir.path());
+    ASSERT_EQ(exact.exit_code, 0) << exact.out << exact.err;
+    const testing::ProgramResult draft = run_program(
+        VELORA4_DRAFT_PROGRAM, {"gyor-ipartelep.inp", "--cpu=1", "--lepes=4", "--kuszob-db=2"},
+        site.dir.path());
+    ASSERT_EQ(draft.exit_code, 0) << draft.out << draft.err;
+
+    const std::vector<std::string> exact_lines = receptor_lines(read_file(site.beside("gyor-ipartelep.dat")));
+    const std::vector<std::string> draft_lines =
+        receptor_lines(read_file(site.beside("gyor-ipartelep-vazlat.dat")));
+    ASSERT_EQ(exact_lines.size(), 31u);
+    ASSERT_EQ(draft_lines.size(), exact_lines.size());
+    for (std::size_t i = 0; i < exact_lines.size(); ++i) {
+        const double exact_db = level_in(exact_lines[i]);
+        const double draft_db = level_in(draft_lines[i]);
+        EXPECT_EQ(exact_db == 0.0, draft_db == 0.0) << "receptor " << i;
+        EXPECT_LE(std::abs(draft_db - exact_db), largest_draft_error_db) << "receptor " << i;
+    }
+    EXPECT_EQ(draft.out.find(testing::to_windows1250("VÁZLAT: 31 / 31 ")), std::string::npos)
+        << "nothing interpolated: " << draft.out;
 }
 
 TEST(DraftProgram, SameBytesOnOneAndTwoThreads) {

@@ -25,7 +25,7 @@ TEST(DraftCoarseLines, EveryStepAndTheLastLine) {
         {10, 4, {0, 4, 8, 9}},       // a last cell one receptor wide
         {11, 4, {0, 4, 8, 10}},      // and two wide
         {3, 4, {0, 2}},              // shorter than a step: one cell
-        {1, 4, {0}},                 // a single line: no cells at all
+        {1, 4, {0}},                 // a single line: one cell, the line itself
         {0, 4, {}},
         {4, 1, {0, 1, 2, 3}},        // step 1: every receptor exact
     };
@@ -157,12 +157,18 @@ TEST(DraftCellContent, AppendedRecordsMarkNoCell) {
               (std::vector<bool>{false, true, false, false}));
 }
 
-TEST(DraftCellContent, ShortLastCellIsSearchedToo) {
+TEST(DraftCellContent, ShortLastCellAndSingleRowAreSearchedToo) {
     // Ten columns: the last cell spans columns 8..9 (x 80..90).
     const CoarseCells cells{{0.0, 100.0, 10.0, 10.0}, {0, 4}, {0, 4, 8, 9}};
     const Model model = model_with({}, {point_source({85, 90})});
     EXPECT_EQ(cells_holding_obstacles_or_sources(model, cells, model.sources.size()),
               (std::vector<bool>{false, false, true}));
+    // A grid of one row (y = 100): its cells are stretches of that line.
+    const CoarseCells row{{0.0, 100.0, 10.0, 10.0}, {0}, {0, 4, 8}};
+    EXPECT_EQ(row.row_count(), 1u);
+    const Model on_the_line = model_with({}, {point_source({55, 100}), point_source({20, 90})});
+    EXPECT_EQ(cells_holding_obstacles_or_sources(on_the_line, row, on_the_line.sources.size()),
+              (std::vector<bool>{false, true}));
 }
 
 }  // namespace
