@@ -224,19 +224,20 @@ QString VariantPanel::storePath(velora::StoreMode mode) const
         QByteArray::fromStdString(velora::contribution_store_path(enginePath(m_inputPath), mode)));
 }
 
-bool VariantPanel::storeUsable(velora::StoreMode mode) const
+std::optional<velora::StoreHeader> VariantPanel::usableStoreHeader(velora::StoreMode mode) const
 {
     const QString path = storePath(mode);
     if (!m_hashes || !QFileInfo::exists(path))
-        return false;
+        return std::nullopt;
     const std::optional<std::uint64_t> current =
         mode == velora::StoreMode::rech ? m_hashes->grid : m_hashes->vip;
     try {
         const velora::ContributionStoreReader reader(enginePath(path));
-        return current && reader.header().input_hash == *current;
+        if (current && reader.header().input_hash == *current)
+            return reader.header();
     } catch (const velora::VLError &) {
-        return false;
     }
+    return std::nullopt;
 }
 
 void VariantPanel::setContext(const QString &inputPath, const std::optional<InputHashes> &current)
@@ -251,8 +252,13 @@ void VariantPanel::setContext(const QString &inputPath, const std::optional<Inpu
     const bool anyStore = !m_inputPath.isEmpty() &&
                           (QFileInfo::exists(storePath(velora::StoreMode::rech)) ||
                            QFileInfo::exists(storePath(velora::StoreMode::vip)));
-    m_gridUsable = anyStore && storeUsable(velora::StoreMode::rech);
-    m_pointsUsable = anyStore && storeUsable(velora::StoreMode::vip);
+    // Each store's header is read once here: a town's lists thousands of sources.
+    const std::optional<velora::StoreHeader> gridHeader =
+        anyStore ? usableStoreHeader(velora::StoreMode::rech) : std::nullopt;
+    const std::optional<velora::StoreHeader> pointsHeader =
+        anyStore ? usableStoreHeader(velora::StoreMode::vip) : std::nullopt;
+    m_gridUsable = gridHeader.has_value();
+    m_pointsUsable = pointsHeader.has_value();
     if (!anyStore)
         m_standing = Standing::none;
     else if (!m_hashes)
@@ -263,17 +269,11 @@ void VariantPanel::setContext(const QString &inputPath, const std::optional<Inpu
         m_standing = Standing::usable;
 
     if (m_standing == Standing::usable) {
-        const QString path = storePath(m_gridUsable ? velora::StoreMode::rech : velora::StoreMode::vip);
-        try {
-            const velora::ContributionStoreReader reader(enginePath(path));
-            const bool same = m_table.rows().size() == reader.header().sources.size();
-            m_table.setSources(reader.header().sources);
-            if (!same || !wasActive)
-                m_model->reload();
-        } catch (const velora::VLError &error) {
-            m_standing = Standing::stale;
-            showMessage(fromCp1250(error.what()), true);
-        }
+        const velora::StoreHeader &header = gridHeader ? *gridHeader : *pointsHeader;
+        const bool same = m_table.rows().size() == header.sources.size();
+        m_table.setSources(header.sources);
+        if (!same || !wasActive)
+            m_model->reload();
     }
     showStanding();
     if (wasActive && !active())

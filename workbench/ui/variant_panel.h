@@ -95,7 +95,8 @@ private:
     void showStanding();
     void showMessage(const QString &text, bool warns);
     QString storePath(velora::StoreMode mode) const;
-    bool storeUsable(velora::StoreMode mode) const;
+    // The store's header when the store answers the input as it stands.
+    std::optional<velora::StoreHeader> usableStoreHeader(velora::StoreMode mode) const;
 
     UserDialogs *m_dialogs;
     VariantTable m_table;
