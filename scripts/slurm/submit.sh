@@ -17,8 +17,9 @@
 # The input's folder must be seen at the same path on every node (a shared
 # file system). Logs go to SITE-slurm/ beside the input. Submit again after
 # a failure: only the bands still missing are computed. The programs are
-# VELORA4 and VELORA4_MERGE when set, else velora4 and velora4-merge beside
-# this script or its folder, else those on the PATH.
+# VELORA4 and VELORA4_MERGE when set, else velora4 and velora4-merge of the
+# source tree's Release build (build/release/bin), else beside this script
+# or its folder, else those on the PATH.
 set -euo pipefail
 
 usage() {
