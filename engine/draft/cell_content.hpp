@@ -13,9 +13,10 @@
 namespace velora {
 
 // The coarse cells of a grid: cell (r, c) spans receptor rows
-// row_lines[r]..row_lines[r + 1] and columns column_lines[c]..column_lines[c + 1],
-// its corners included. Along an axis of a single receptor (a row of
-// receptors along a road, say) there is one cell, that line itself.
+// row_lines[r]..row_last(r) and columns column_lines[c]..column_last(c), its
+// corners included; the last line of a cell is the next coarse line. Along
+// an axis of a single receptor (a row of receptors along a road, say) there
+// is one cell, that line itself.
 struct CoarseCells {
     ReceptorLayout layout;
     std::vector<std::uint64_t> row_lines;
