@@ -46,6 +46,31 @@ bool segments_meet(Point p1, Point p2, Point q1, Point q2) {
            (d3 == 0.0 && on_segment(q1, p1, p2)) || (d4 == 0.0 && on_segment(q2, p1, p2));
 }
 
+// A building: a closed ring with one top all round. Wall systems (a height
+// per wall), terrain lines and plateaus, and buildings with a lower edge do
+// not qualify: crossed through another edge, their profile changes height.
+bool single_top_ring(const Obstacle& obstacle) {
+    const std::vector<Point>& corners = obstacle.corners;
+    const bool closed = corners.size() >= 4 && corners.front().x == corners.back().x &&
+                        corners.front().y == corners.back().y;
+    return closed && !obstacle.is_wall && !obstacle.is_wall_system && !obstacle.is_terrain &&
+           !obstacle.is_vegetation && !obstacle.has_lower_height;
+}
+
+// Whether corner i of a closed ring (its last corner repeating its first) is
+// where the ring turns back as seen from the receiver: its two neighbours lie
+// on the same side of the line through the receiver and it, or one lies on
+// that line. Elsewhere the ring passes straight across the line of sight.
+bool turns_back_in_view(const std::vector<Point>& corners, std::size_t i, Point receiver) {
+    const std::size_t last = corners.size() - 1;
+    const Point& corner = corners[i];
+    const Point& before = corners[i == 0 ? last - 1 : i - 1];
+    const Point& after = corners[i == last ? 1 : i + 1];
+    const double side_before = cross(receiver, corner, before);
+    const double side_after = cross(receiver, corner, after);
+    return !((side_before < 0.0 && side_after > 0.0) || (side_before > 0.0 && side_after < 0.0));
+}
+
 }  // namespace
 
 SpanViewTest::SpanViewTest(const Model& model) : model_(model) {
@@ -57,8 +82,8 @@ SpanViewTest::SpanViewTest(const Model& model) : model_(model) {
 }
 
 void SpanViewTest::consider(const std::vector<Point>& corners, const BoundingBox& box,
-                            const BoundingBox& triangle) {
-    if (boxes_meet(box, triangle)) candidates_.push_back({&corners, box});
+                            const BoundingBox& triangle, bool single_top) {
+    if (boxes_meet(box, triangle)) candidates_.push_back({&corners, box, single_top});
 }
 
 void SpanViewTest::gather(Point receiver, Point a, Point b) { gather(triangle_box(receiver, a, b)); }
@@ -72,20 +97,20 @@ void SpanViewTest::gather(const BoundingBox& triangle) {
             [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
             [&](std::uint32_t item, const BoundingBox& box) {
                 const Obstacle& obstacle = model_.obstacles[model_.spatial.obstacle_positions[item]];
-                consider(obstacle.corners, box, triangle);
+                consider(obstacle.corners, box, triangle, single_top_ring(obstacle));
             });
         model_.spatial.vegetation.query(
             [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
             [&](std::uint32_t item, const BoundingBox& box) {
-                consider(model_.vegetation_blocks[item].corners, box, triangle);
+                consider(model_.vegetation_blocks[item].corners, box, triangle, false);
             });
         return;
     }
     for (const Obstacle& obstacle : model_.obstacles) {
-        if (!obstacle.is_wall) consider(obstacle.corners, obstacle.bbox, triangle);
+        if (!obstacle.is_wall) consider(obstacle.corners, obstacle.bbox, triangle, single_top_ring(obstacle));
     }
     for (std::size_t i = 0; i < model_.vegetation_blocks.size(); ++i) {
-        consider(model_.vegetation_blocks[i].corners, vegetation_boxes_[i], triangle);
+        consider(model_.vegetation_blocks[i].corners, vegetation_boxes_[i], triangle, false);
     }
 }
 
@@ -95,7 +120,10 @@ bool SpanViewTest::clear(Point receiver, Point a, Point b) const {
         if (!boxes_meet(candidate.box, triangle)) continue;
         const std::vector<Point>& corners = *candidate.corners;
         for (std::size_t i = 0; i < corners.size(); ++i) {
-            if (in_closed_triangle(corners[i], receiver, a, b)) return false;
+            if (in_closed_triangle(corners[i], receiver, a, b) &&
+                (!candidate.single_top || turns_back_in_view(corners, i, receiver))) {
+                return false;
+            }
             if (i + 1 < corners.size() && segments_meet(corners[i], corners[i + 1], a, b)) {
                 return false;
             }

@@ -1,9 +1,9 @@
 // The draft's test for a screening change along a span: whether every point
-// of a plan stretch a-b is seen from the receiver past the same obstacle
-// edges, so that merging the stretch's elements cannot hide the edge of a
-// shadow. Plan geometry only; heights, ground and reflections are left to
-// the angle limit. Nothing here throws except on allocation failure, and
-// only the constructor allocates.
+// of a plan stretch a-b is seen from the receiver past the same obstacles,
+// crossed where their rings pass continuously, so that merging the
+// stretch's elements cannot hide the edge of a shadow. Plan geometry only;
+// heights, ground and reflections are left to the angle limit. Nothing here
+// throws except on allocation failure, and only the constructor allocates.
 #pragma once
 
 #include <vector>
@@ -13,15 +13,25 @@
 
 namespace velora {
 
-// The test, exactly: the stretch a-b is clear for receiver r when no corner
-// of any obstacle ring (buildings, barriers, wall systems, terrain lines and
-// plateaus; a plain wall's corners are its system's) and no corner of a
-// vegetation block lies in the closed plan triangle r-a-b, and no edge of
-// those rings crosses or touches the stretch a-b itself. Then every edge
-// that meets the triangle enters it through one of the sides r-a, r-b and
-// leaves through the other, so every line of sight from r to the stretch
-// crosses the same edges in the same order: the set of screening edges does
-// not change along it, only where they are crossed.
+// The test, exactly: the stretch a-b is clear for receiver r when
+//   (1) no edge of any obstacle ring (buildings, barriers, wall systems,
+//       terrain lines and plateaus; a plain wall's edges are its system's)
+//       or of a vegetation block crosses or touches the stretch a-b, and
+//   (2) no corner of those rings lies in the closed plan triangle r-a-b,
+//       except, for a building (a closed ring with one top all round), a
+//       corner where the ring does not turn back as seen from r: one whose
+//       two neighbours lie strictly on opposite sides of the line through r
+//       and it.
+// Then every piece of a ring inside the triangle enters it through one of
+// the sides r-a, r-b and leaves through the other, turning nowhere in
+// between, so every line of sight from r to the stretch crosses the same
+// rings the same number of times, at points that move continuously along
+// them. For every other ring the pieces also hold no corner, so the
+// lines of sight cross the same edges in the same order. A building crossed
+// on either side of a corner it does not turn at is the same height there,
+// so its share of the screening changes continuously too; where a ring
+// turns back inside the triangle, the edge of its shadow falls on the
+// stretch.
 class SpanViewTest {
 public:
     explicit SpanViewTest(const Model& model);
@@ -39,9 +49,10 @@ private:
     struct Candidate {
         const std::vector<Point>* corners = nullptr;
         BoundingBox box;
+        bool single_top = false;
     };
     void consider(const std::vector<Point>& corners, const BoundingBox& box,
-                  const BoundingBox& triangle_box);
+                  const BoundingBox& triangle_box, bool single_top);
 
     const Model& model_;
     std::vector<BoundingBox> vegetation_boxes_;

@@ -58,20 +58,24 @@ void BoxTree::query(const MayHold& may_hold, const Visit& visit) const {
     pending[depth++] = root;
     while (depth > 0) {
         const std::size_t node = pending[--depth];
-        if (node < item_count_) {
-            visit(item_ids_[node], boxes_[node]);
-            continue;
-        }
         // The node's level, and so where its children start.
         std::size_t level = 1;
         while (node >= level_starts_[level + 1]) ++level;
         const std::size_t first_child =
             level_starts_[level - 1] + (node - level_starts_[level]) * node_size;
         const std::size_t child_end = std::min(first_child + node_size, level_starts_[level]);
+        // Items are left to `visit`, which knows them better; visited here at
+        // once, they come in the same curve order as through the stack.
+        if (level == 1) {
+            for (std::size_t child = first_child; child < child_end; ++child) {
+                visit(item_ids_[child], boxes_[child]);
+            }
+            continue;
+        }
         // Children are pushed last to first so that they come off in curve
-        // order. Items are left to `visit`, which knows them better.
+        // order.
         for (std::size_t child = child_end; child-- > first_child;) {
-            if (child < item_count_ || may_hold(boxes_[child])) pending[depth++] = child;
+            if (may_hold(boxes_[child])) pending[depth++] = child;
         }
     }
 }

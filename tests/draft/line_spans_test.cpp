@@ -166,7 +166,7 @@ TEST(DraftLineSpans, ChoiceFollowsAngleRadiusAndScreeningTest) {
 // A building of 4 m × 4 m at x 4..8, y 10..14, between the road (y = 0) and
 // a receiver at (6, 50); and a long wall across the whole view at y = 30
 // from x -100 to 100.
-TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestEdgesAcrossItPass) {
+TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestRingsAcrossItPass) {
     const std::string building = "ZEPT HAZ 8 4 4 10 8 10 8 14 4 14\n";
     const std::string across = "ZFAL FAL -100 30 100 30 3 0\n";
     const Point receiver{6, 50};
@@ -184,6 +184,18 @@ TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestEdgesAcrossItPass) {
         {"a wall ending inside the view", "ZFAL FAL 5 30 100 30 3 0\n", {0, 0}, {13, 0}, false},
         {"an edge crossing the stretch itself", "ZEPT HAZ 8 4 2 -2 3 -2 3 2 2 2\n", {0, 0}, {13, 0}, false},
         {"a building behind the stretch", "ZEPT HAZ 8 4 4 -10 8 -10 8 -14 4 -14\n", {0, 0}, {13, 0}, true},
+        // Its corner (6, 20) is in the view, but the ring passes straight
+        // across the line of sight there: every line of sight crosses the
+        // building once, on one side of the corner or the other.
+        {"a building across the whole view, a corner pointing in",
+         "ZEPT HAZ 8 5 -30 5 40 5 40 10 6 20 -30 10\n", {0, 0}, {13, 0}, true},
+        // Running on from that corner along the line of sight, the ring
+        // counts as turning there.
+        {"a building across the view, running along a line of sight",
+         "ZEPT HAZ 8 6 -30 5 40 5 40 10 6 20 6 30 -30 10\n", {0, 0}, {13, 0}, false},
+        // A wall system changes height from wall to wall: every corner counts.
+        {"two walls bending inside the view",
+         "ZFAL FAL1 -100 10 6 20 3 0\nZFAL FAL2 6 20 100 10 5 0 FAL1\n", {0, 0}, {13, 0}, false},
     };
     for (const Case& c : cases) {
         for (const ObstacleSearch search : {ObstacleSearch::indexed, ObstacleSearch::plain}) {
