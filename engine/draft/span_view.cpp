@@ -46,15 +46,18 @@ bool segments_meet(Point p1, Point p2, Point q1, Point q2) {
            (d3 == 0.0 && on_segment(q1, p1, p2)) || (d4 == 0.0 && on_segment(q2, p1, p2));
 }
 
-// A building: a closed ring with one top all round. Wall systems (a height
-// per wall), terrain lines and plateaus, and buildings with a lower edge do
-// not qualify: crossed through another edge, their profile changes height.
+// A building or a terrain plateau: a closed ring with one top all round.
+// Wall systems (a height per wall) and rings with a lower edge do not
+// qualify: crossed through another edge, their profile changes height.
+// Vegetation blocks are not asked here: a block's top follows the ground
+// where a path crosses it, and crossings pair up whichever block they came
+// from.
 bool single_top_ring(const Obstacle& obstacle) {
     const std::vector<Point>& corners = obstacle.corners;
     const bool closed = corners.size() >= 4 && corners.front().x == corners.back().x &&
                         corners.front().y == corners.back().y;
-    return closed && !obstacle.is_wall && !obstacle.is_wall_system && !obstacle.is_terrain &&
-           !obstacle.is_vegetation && !obstacle.has_lower_height;
+    return closed && !obstacle.is_wall && !obstacle.is_wall_system && !obstacle.is_vegetation &&
+           !obstacle.has_lower_height;
 }
 
 // Whether corner i of a closed ring (its last corner repeating its first) is

@@ -14,24 +14,24 @@
 namespace velora {
 
 // The test, exactly: the stretch a-b is clear for receiver r when
-//   (1) no edge of any obstacle ring (buildings, barriers, wall systems,
-//       terrain lines and plateaus; a plain wall's edges are its system's)
-//       or of a vegetation block crosses or touches the stretch a-b, and
+//   (1) no edge of any obstacle ring (buildings, wall systems, terrain
+//       plateaus; a plain wall's edges are its system's) or of a vegetation
+//       block crosses or touches the stretch a-b, and
 //   (2) no corner of those rings lies in the closed plan triangle r-a-b,
-//       except, for a building (a closed ring with one top all round), a
-//       corner where the ring does not turn back as seen from r: one whose
-//       two neighbours lie strictly on opposite sides of the line through r
-//       and it.
+//       except, for a building or a plateau (a closed ring with one top all
+//       round), a corner where the ring does not turn back as seen from r:
+//       one whose two neighbours lie strictly on opposite sides of the line
+//       through r and it.
 // Then every piece of a ring inside the triangle enters it through one of
 // the sides r-a, r-b and leaves through the other, turning nowhere in
 // between, so every line of sight from r to the stretch crosses the same
 // rings the same number of times, at points that move continuously along
-// them. For every other ring the pieces also hold no corner, so the
-// lines of sight cross the same edges in the same order. A building crossed
-// on either side of a corner it does not turn at is the same height there,
-// so its share of the screening changes continuously too; where a ring
-// turns back inside the triangle, the edge of its shadow falls on the
-// stretch.
+// them; for every other ring the pieces hold no corner either, so the lines
+// of sight cross the same edges in the same order. A building or a plateau
+// is the same height on either side of a corner it does not turn at, so its
+// share of the screening (and of the ground's profile) changes continuously
+// too. Where a ring turns back inside the triangle, the edge of its shadow
+// falls on the stretch.
 class SpanViewTest {
 public:
     explicit SpanViewTest(const Model& model);

@@ -189,6 +189,11 @@ TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestRingsAcrossItPass) {
         // building once, on one side of the corner or the other.
         {"a building across the whole view, a corner pointing in",
          "ZEPT HAZ 8 5 -30 5 40 5 40 10 6 20 -30 10\n", {0, 0}, {13, 0}, true},
+        {"a plateau across the whole view, a corner pointing in",
+         "ZMBF mBf1 2 5 -30 5 40 5 40 10 6 20 -30 10\n", {0, 0}, {13, 0}, true},
+        // A vegetation block's top follows the ground where it is crossed.
+        {"a vegetation block across the whole view, a corner pointing in",
+         "ZNOV N1 8 5 -30 5 40 5 40 10 6 20 -30 10\n", {0, 0}, {13, 0}, false},
         // Running on from that corner along the line of sight, the ring
         // counts as turning there.
         {"a building across the view, running along a line of sight",
