@@ -46,18 +46,30 @@ bool segments_meet(Point p1, Point p2, Point q1, Point q2) {
            (d3 == 0.0 && on_segment(q1, p1, p2)) || (d4 == 0.0 && on_segment(q2, p1, p2));
 }
 
-// A building or a terrain plateau: a closed ring with one top all round.
-// Wall systems (a height per wall) and rings with a lower edge do not
-// qualify: crossed through another edge, their profile changes height.
-// Vegetation blocks are not asked here: a block's top follows the ground
-// where a path crosses it, and crossings pair up whichever block they came
-// from.
-bool single_top_ring(const Obstacle& obstacle) {
+// A closed ring with one top all round: a building, a terrain plateau, or a
+// wall system whose walls all stand to one top with nothing open below.
+// Rings with a lower edge do not qualify, nor wall systems of walls of
+// different tops: crossed through another edge, their profile changes
+// height. Vegetation blocks are not asked here: a block's top follows the
+// ground where a path crosses it, and crossings pair up whichever block they
+// came from.
+bool single_top_ring(const Model& model, const Obstacle& obstacle) {
     const std::vector<Point>& corners = obstacle.corners;
     const bool closed = corners.size() >= 4 && corners.front().x == corners.back().x &&
                         corners.front().y == corners.back().y;
-    return closed && !obstacle.is_wall && !obstacle.is_wall_system && !obstacle.is_vegetation &&
-           !obstacle.has_lower_height;
+    if (!closed || obstacle.is_wall || obstacle.is_vegetation || obstacle.has_lower_height) {
+        return false;
+    }
+    if (!obstacle.is_wall_system) return true;
+    // A path over a system's edge meets the top of the wall behind it.
+    const std::vector<std::uint64_t>& walls = obstacle.akadaly_index;
+    if (walls.empty()) return false;
+    for (const std::uint64_t wall : walls) {
+        if (wall >= model.obstacles.size()) return false;
+        const Obstacle& piece = model.obstacles[wall];
+        if (piece.has_lower_height || piece.top != model.obstacles[walls.front()].top) return false;
+    }
+    return true;
 }
 
 // Whether corner i of a closed ring (its last corner repeating its first) is
@@ -81,6 +93,10 @@ SpanViewTest::SpanViewTest(const Model& model) : model_(model) {
     for (const Obstacle& block : model.vegetation_blocks) {
         vegetation_boxes_.push_back(bounding_box(block.corners));
     }
+    single_top_.reserve(model.obstacles.size());
+    for (const Obstacle& obstacle : model.obstacles) {
+        single_top_.push_back(single_top_ring(model, obstacle) ? 1 : 0);
+    }
     candidates_.reserve(model.obstacles.size() + model.vegetation_blocks.size());
 }
 
@@ -99,8 +115,8 @@ void SpanViewTest::gather(const BoundingBox& triangle) {
         model_.spatial.obstacles.query(
             [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
             [&](std::uint32_t item, const BoundingBox& box) {
-                const Obstacle& obstacle = model_.obstacles[model_.spatial.obstacle_positions[item]];
-                consider(obstacle.corners, box, triangle, single_top_ring(obstacle));
+                const std::size_t position = model_.spatial.obstacle_positions[item];
+                consider(model_.obstacles[position].corners, box, triangle, single_top_[position] != 0);
             });
         model_.spatial.vegetation.query(
             [&](const BoundingBox& box) { return boxes_meet(box, triangle); },
@@ -109,8 +125,11 @@ void SpanViewTest::gather(const BoundingBox& triangle) {
             });
         return;
     }
-    for (const Obstacle& obstacle : model_.obstacles) {
-        if (!obstacle.is_wall) consider(obstacle.corners, obstacle.bbox, triangle, single_top_ring(obstacle));
+    for (std::size_t position = 0; position < model_.obstacles.size(); ++position) {
+        const Obstacle& obstacle = model_.obstacles[position];
+        if (!obstacle.is_wall) {
+            consider(obstacle.corners, obstacle.bbox, triangle, single_top_[position] != 0);
+        }
     }
     for (std::size_t i = 0; i < model_.vegetation_blocks.size(); ++i) {
         consider(model_.vegetation_blocks[i].corners, vegetation_boxes_[i], triangle, false);

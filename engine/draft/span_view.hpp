@@ -6,6 +6,7 @@
 // throws except on allocation failure, and only the constructor allocates.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/model.hpp"
@@ -18,17 +19,17 @@ namespace velora {
 //       plateaus; a plain wall's edges are its system's) or of a vegetation
 //       block crosses or touches the stretch a-b, and
 //   (2) no corner of those rings lies in the closed plan triangle r-a-b,
-//       except, for a building or a plateau (a closed ring with one top all
-//       round), a corner where the ring does not turn back as seen from r:
-//       one whose two neighbours lie strictly on opposite sides of the line
-//       through r and it.
+//       except, for a ring with one top all round (a building, a plateau,
+//       a wall system of walls of one top) a corner where the ring does not
+//       turn back as seen from r: one whose two neighbours lie strictly on
+//       opposite sides of the line through r and it.
 // Then every piece of a ring inside the triangle enters it through one of
 // the sides r-a, r-b and leaves through the other, turning nowhere in
 // between, so every line of sight from r to the stretch crosses the same
 // rings the same number of times, at points that move continuously along
 // them; for every other ring the pieces hold no corner either, so the lines
-// of sight cross the same edges in the same order. A building or a plateau
-// is the same height on either side of a corner it does not turn at, so its
+// of sight cross the same edges in the same order. A ring of one top is the
+// same height on either side of a corner it does not turn at, so its
 // share of the screening (and of the ground's profile) changes continuously
 // too. Where a ring turns back inside the triangle, the edge of its shadow
 // falls on the stretch.
@@ -56,6 +57,8 @@ private:
 
     const Model& model_;
     std::vector<BoundingBox> vegetation_boxes_;
+    // Per obstacle: whether only the corners its ring turns back at count.
+    std::vector<std::uint8_t> single_top_;
     std::vector<Candidate> candidates_;
 };
 

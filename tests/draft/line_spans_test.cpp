@@ -198,8 +198,11 @@ TEST(DraftSpanView, ShadowEdgesInsideTheViewFailTheTestRingsAcrossItPass) {
         // counts as turning there.
         {"a building across the view, running along a line of sight",
          "ZEPT HAZ 8 6 -30 5 40 5 40 10 6 20 6 30 -30 10\n", {0, 0}, {13, 0}, false},
-        // A wall system changes height from wall to wall: every corner counts.
-        {"two walls bending inside the view",
+        // Linked walls of one height screen like one ring; of two heights,
+        // the height changes at the joint, and every corner counts.
+        {"two walls of one height bending inside the view",
+         "ZFAL FAL1 -100 10 6 20 3 0\nZFAL FAL2 6 20 100 10 3 0 FAL1\n", {0, 0}, {13, 0}, true},
+        {"two walls of two heights bending inside the view",
          "ZFAL FAL1 -100 10 6 20 3 0\nZFAL FAL2 6 20 100 10 5 0 FAL1\n", {0, 0}, {13, 0}, false},
     };
     for (const Case& c : cases) {
