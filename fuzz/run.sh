@@ -15,7 +15,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 
-targets=(engine_input_fuzzer isodxf_contours_fuzzer isodxf_sources_fuzzer
+targets=(engine_input_fuzzer grid_run_fuzzer isodxf_contours_fuzzer isodxf_sources_fuzzer
          text_codec_fuzzer input_lexer_fuzzer dxf_import_fuzzer)
 
 if [ "${1:-}" = "--list" ]; then
@@ -53,6 +53,10 @@ seed_files() {
       # under the sanitizers, and every mutation of it would too, while the
       # fixtures reach the same code in a millisecond.
       find "$root/examples" "$root/tests" -name '*.inp' ! -name 'gyor-ipartelep.inp' ;;
+    grid_run_fuzzer)
+      # Small sites with one of every kind of object: the runs on a larger
+      # one take longer than the target waits.
+      find "$root/fuzz/seeds/grid_run" -name '*.inp' ;;
     isodxf_sources_fuzzer)
       find "$root/examples" "$root/tests" -name '*.inp' ;;
     isodxf_contours_fuzzer)
@@ -69,7 +73,7 @@ seed_files() {
 # what shorter ones already reach.
 dictionary_of() {
   case "$1" in
-    engine_input_fuzzer|isodxf_sources_fuzzer) echo "$root/fuzz/dict/engine_input.dict" ;;
+    engine_input_fuzzer|grid_run_fuzzer|isodxf_sources_fuzzer) echo "$root/fuzz/dict/engine_input.dict" ;;
     isodxf_contours_fuzzer) echo "$root/fuzz/dict/contour_table.dict" ;;
     text_codec_fuzzer|input_lexer_fuzzer) echo "$root/fuzz/dict/input_text.dict" ;;
     dxf_import_fuzzer) echo "$root/fuzz/dict/dxf.dict" ;;
@@ -80,19 +84,19 @@ dictionary_of() {
 # blow-up. Anything beyond these limits is a finding.
 timeout_of() {
   case "$1" in
-    engine_input_fuzzer) echo 60 ;;
+    engine_input_fuzzer|grid_run_fuzzer) echo 60 ;;
     *) echo 10 ;;
   esac
 }
 memory_mb_of() {
   case "$1" in
-    engine_input_fuzzer) echo 4096 ;;
+    engine_input_fuzzer|grid_run_fuzzer) echo 4096 ;;
     *) echo 2048 ;;
   esac
 }
 max_len_of() {
   case "$1" in
-    engine_input_fuzzer|dxf_import_fuzzer|isodxf_contours_fuzzer) echo 8192 ;;
+    engine_input_fuzzer|grid_run_fuzzer|dxf_import_fuzzer|isodxf_contours_fuzzer) echo 8192 ;;
     *) echo 4096 ;;
   esac
 }

@@ -1,0 +1,100 @@
+// The engine's calculations on small sites, as an engineer runs them:
+// "velora4 SITE.inp vip", "velora4 SITE.inp rech" and velora4-draft (with
+// its own step and with every second receptor). The reading itself is
+// engine_input_fuzzer's; here an input the engine reads goes on to be
+// computed, so that whatever geometry the bytes describe (rings folded on
+// themselves, walls of no length, sources inside buildings, receptors on
+// corners) every run ends with the engine's own message and exit code.
+//
+// The input is up to three files separated by lines "--8<--", as for
+// engine_input_fuzzer. Sites whose pairs would take more than a moment
+// under the sanitizers are left out: a large site is legal and slow, which
+// is no finding.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "draft/draft_run.hpp"
+#include "input/site_reading.hpp"
+#include "program/driver.hpp"
+
+namespace {
+
+// Source records times receivers: beyond it a run takes seconds.
+constexpr std::uint64_t most_pairs = 10'000;
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+NullBuffer null_buffer;
+std::ostream null_out(&null_buffer);
+std::filesystem::path folder;
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What the runs before left (results, backups) would change what the next
+// input's runs do: every input starts in an empty folder.
+void empty_folder() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
+bool small_enough(const velora::Model& model) {
+    const std::uint64_t receivers = model.grid.receptor_count + model.observation_points.size();
+    const std::uint64_t records = model.sources.size();
+    return receivers <= most_pairs && (records == 0 || receivers <= most_pairs / records);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = std::filesystem::temp_directory_path() /
+             ("velora4-fuzz-runs-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::cout.rdbuf(&null_buffer);
+    std::cerr.rdbuf(&null_buffer);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    empty_folder();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view separator = "\n--8<--\n";
+    const char* const names[] = {"fuzz.inp", "1.inp", "2.inp"};
+    std::size_t start = 0;
+    for (const char* name : names) {
+        if (start > input.size()) break;
+        const std::size_t end = std::min(input.find(separator, start), input.size());
+        write_file(folder / name, input.substr(start, end - start));
+        start = end == input.size() ? input.size() + 1 : end + separator.size();
+    }
+    const std::string site = (folder / "fuzz.inp").string();
+
+    velora::SiteReadOptions options;
+    options.mode = velora::RunMode::rech;
+    options.report_missing_data = false;
+    options.preparation = velora::SitePreparation::plan;
+    const velora::SiteReading reading = velora::read_site_file(site, options);
+    if (!reading.usable() || !small_enough(reading.model)) return 0;
+
+    velora::main({"velora4", site, "vip"}, null_out);
+    velora::main({"velora4", site, "rech", "--cpu=1"}, null_out);
+    velora::run_draft({"velora4-draft", site, "--cpu=1"}, null_out);
+    velora::run_draft({"velora4-draft", site, "--cpu=1", "--lepes=2", "--szog-fok=45"}, null_out);
+    return 0;
+}
