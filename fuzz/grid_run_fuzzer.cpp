@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -24,34 +23,26 @@
 #include "draft/draft_run.hpp"
 #include "input/site_reading.hpp"
 #include "program/driver.hpp"
+#include "site_files.hpp"
 
 namespace {
 
 // Source records times receivers: beyond it a run takes seconds.
 constexpr std::uint64_t most_pairs = 10'000;
 
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
-};
-
-NullBuffer null_buffer;
+fuzz_support::NullBuffer null_buffer;
 std::ostream null_out(&null_buffer);
 std::filesystem::path folder;
-
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // What the runs before left (results, backups) would change what the next
 // input's runs do: every input starts in an empty folder.
 void empty_folder() {
     std::error_code ignored;
+    std::vector<std::filesystem::path> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        std::filesystem::remove_all(entry.path(), ignored);
+        left.push_back(entry.path());
     }
+    for (const std::filesystem::path& path : left) std::filesystem::remove_all(path, ignored);
 }
 
 bool small_enough(const velora::Model& model) {
@@ -73,17 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     empty_folder();
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    constexpr std::string_view separator = "\n--8<--\n";
-    const char* const names[] = {"fuzz.inp", "1.inp", "2.inp"};
-    std::size_t start = 0;
-    for (const char* name : names) {
-        if (start > input.size()) break;
-        const std::size_t end = std::min(input.find(separator, start), input.size());
-        write_file(folder / name, input.substr(start, end - start));
-        start = end == input.size() ? input.size() + 1 : end + separator.size();
-    }
-    const std::string site = (folder / "fuzz.inp").string();
+    const std::string site = fuzz_support::write_site_files(
+        folder, std::string_view(reinterpret_cast<const char*>(data), size)).string();
 
     velora::SiteReadOptions options;
     options.mode = velora::RunMode::rech;
