@@ -10,6 +10,8 @@
 // engine_input_fuzzer. Sites whose pairs would take more than a moment
 // under the sanitizers are left out: a large site is legal and slow, which
 // is no finding.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +29,9 @@
 
 namespace {
 
-// Source records times receivers: beyond it a run takes seconds.
-constexpr std::uint64_t most_pairs = 10'000;
+// Source-receiver pairs (barrier patches counted as both): beyond it the
+// runs take seconds under the sanitizers.
+constexpr std::uint64_t most_pairs = 50'000;
 
 fuzz_support::NullBuffer null_buffer;
 std::ostream null_out(&null_buffer);
@@ -45,10 +48,27 @@ void empty_folder() {
     for (const std::filesystem::path& path : left) std::filesystem::remove_all(path, ignored);
 }
 
+// A loaded barrier radiates a patch of about a square metre each, and
+// every patch is first loaded from its sources' elements; the plan read
+// here holds neither yet.
+double barrier_patches(const velora::Model& model) {
+    double patches = 0.0;
+    for (const velora::Obstacle& wall : model.obstacles) {
+        if (!wall.is_wall || wall.load_source_id.empty() || wall.corners.size() < 2) continue;
+        const double length_m = std::hypot(wall.corners[1].x - wall.corners[0].x,
+                                           wall.corners[1].y - wall.corners[0].y);
+        patches += std::ceil(length_m) * std::ceil(std::max(wall.top, 0.0));
+    }
+    return patches;
+}
+
 bool small_enough(const velora::Model& model) {
-    const std::uint64_t receivers = model.grid.receptor_count + model.observation_points.size();
-    const std::uint64_t records = model.sources.size();
-    return receivers <= most_pairs && (records == 0 || receivers <= most_pairs / records);
+    const auto receivers =
+        static_cast<double>(model.grid.receptor_count + model.observation_points.size());
+    const auto records = static_cast<double>(model.sources.size());
+    const double patches = barrier_patches(model);
+    const double pairs = (records + patches) * receivers + patches * records;
+    return pairs <= static_cast<double>(most_pairs);
 }
 
 }  // namespace
