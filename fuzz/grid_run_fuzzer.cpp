@@ -68,7 +68,9 @@ bool small_enough(const velora::Model& model) {
     const auto records = static_cast<double>(model.sources.size());
     const double patches = barrier_patches(model);
     const double pairs = (records + patches) * receivers + patches * records;
-    return pairs <= static_cast<double>(most_pairs);
+    // A grid walks its receptors even with no source to sum.
+    const double most = static_cast<double>(most_pairs);
+    return pairs <= most && receivers <= most;
 }
 
 }  // namespace
