@@ -8,7 +8,7 @@
 #   contrib (velora4-contrib) every engine room but merge; draft
 #   (velora4-draft) every engine room but merge and contrib; isodxf uses
 #   common only; gis (velora4-gis) every engine room but program. The other programs on the engine library sit on top: fuzz
-#   (its targets), bench, and the workbench, whose widget-free core may read
+#   (its targets, the draft's among them), bench, and the workbench, whose widget-free core may read
 #   inputs through the engine's reader and re-sum contribution stores, its
 #   runner the core, its drawing
 #   (render: pictures without widgets, also for programs without a window)
@@ -44,7 +44,7 @@ declare -A may_use=(
   [workbench/runner]="common core runner"
   [workbench/render]="common diagnostics acoustics model input contrib core render"
   [workbench/ui]="common diagnostics acoustics model input propagation runs contrib core runner render ui"
-  [fuzz]="common diagnostics acoustics model input propagation runs program core fuzz"
+  [fuzz]="common diagnostics acoustics model input propagation runs program draft core fuzz"
   [bench]="common diagnostics acoustics model input propagation runs program contrib core render ui bench"
 )
 
