@@ -1,10 +1,11 @@
 // The engine's calculations on small sites, as an engineer runs them:
 // "velora4 SITE.inp vip", "velora4 SITE.inp rech" and velora4-draft (with
-// its own step and with every second receptor). The reading itself is
-// engine_input_fuzzer's; here an input the engine reads goes on to be
-// computed, so that whatever geometry the bytes describe (rings folded on
-// themselves, walls of no length, sources inside buildings, receptors on
-// corners) every run ends with the engine's own message and exit code.
+// its own settings, and with every second receptor and 45-degree spans).
+// The reading itself is engine_input_fuzzer's; here an input the engine
+// reads goes on to be computed, so that whatever geometry the bytes
+// describe (rings folded on themselves, walls of no length, sources inside
+// buildings, receptors on corners) every run ends with the engine's own
+// message and exit code.
 //
 // The input is up to three files separated by lines "--8<--", as for
 // engine_input_fuzzer. Sites whose pairs would take more than a moment
