@@ -119,7 +119,7 @@ std::string not_a_line(std::uint64_t line_number) {
 
 std::string irregular(std::uint64_t row, std::uint64_t column) {
     return joined({"a pontok nem szabályos hálót adnak ("_w, number_text(row + 1), ". sor, ",
-                  number_text(column + 1), ". pont)"});
+                   number_text(column + 1), ". pont): ez a pont nem ennek a hálónak a pontja"_w});
 }
 
 // Every receptor of a grid lies at first + i * step, within the rounding of

@@ -1,12 +1,13 @@
 #include "gis/grid_levels.hpp"
 
-#include <charconv>
 #include <locale>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "common/file_names.hpp"
+#include "common/grid_result_file.hpp"
 #include "common/result_names.hpp"
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
@@ -38,16 +39,6 @@ std::string read_result_file(const std::string& path) {
     return std::move(*content);
 }
 
-// The level of a line the band check has accepted: the text after its
-// second tab.
-double level_of_checked_line(std::string_view line) {
-    const std::size_t level_at = line.find('\t', line.find('\t') + 1) + 1;
-    double level = 0.0;
-    std::from_chars(line.data() + level_at, line.data() + line.size(), level,
-                    std::chars_format::fixed);
-    return level;
-}
-
 // The extents a run of this grid writes; the maximum line is the run's own.
 void check_extents(const GisSite& site, const std::string& path) {
     const std::vector<std::string> lines = split_lines(read_result_file(path));
@@ -74,19 +65,14 @@ std::vector<double> read_grid_levels(const GisSite& site) {
         path_with_ext(site.input_path, result_suffix::grid_levels, site.qualifier);
     const std::string mxc_path =
         path_with_ext(site.input_path, result_suffix::grid_extents, site.qualifier);
-    const std::string content = read_result_file(dat_path);
+    GridFileRead read = read_grid_result(dat_path, mxc_path);
+    if (!read.ok()) throw VLError(read.message());
     // A whole run's file is laid out as a band of every row.
     const BandContent checked =
-        check_band_content(content, grid, site.coord_factor, RowBand{0, grid.rows - 1});
+        check_band_content(read.levels, grid, site.coord_factor, RowBand{0, grid.rows - 1});
     if (!checked.sound()) refuse(dat_path, checked.problem);
     check_extents(site, mxc_path);
-
-    std::vector<double> levels;
-    levels.reserve(grid.columns * grid.rows);
-    for (const std::string& line : split_lines(content)) {
-        if (!line.empty()) levels.push_back(level_of_checked_line(line));
-    }
-    return levels;
+    return std::move(read.levels.levels_db);
 }
 
 }  // namespace velora

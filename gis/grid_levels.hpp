@@ -1,7 +1,8 @@
-// The levels of a finished grid run, read from SITE.dat and checked against
-// SITE.mxc and the grid of the input, so that no map is drawn from a file
-// cut short, from another grid or from another input's run. Throws VLError
-// with a message naming the file and what is wrong with it.
+// The levels of a finished grid run, read from SITE.dat and SITE.mxc by the
+// grid file reader (a pair of one run) and checked against the grid of the
+// input, so that no map is drawn from a file cut short, from another grid
+// or from another input's run. Throws VLError with a message naming the
+// file and what is wrong with it.
 #pragma once
 
 #include <string>

@@ -65,9 +65,10 @@ std::string_view coordinates_part(std::string_view line) {
 
 }  // namespace
 
-BandContent check_band_content(std::string_view content, const ReceptorGrid& grid,
+BandContent check_band_content(const GridLevelsFile& file, const ReceptorGrid& grid,
                                double coord_factor, RowBand band) {
     BandContent result;
+    const std::string_view content = file.content;
     const ReceptorLayout layout = receptor_layout(grid);
     LineWriter writer(coord_factor);
     std::size_t at = 0;

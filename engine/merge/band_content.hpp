@@ -1,14 +1,16 @@
-// Whether a band file holds exactly what a row-limited run of this grid
-// writes: every row of the band, every column, each line with the receptor's
-// own coordinates and a level, each row closed by an empty line, nothing
-// after the last. A run killed while writing leaves a short file; a file of
-// another grid or of an edited input has other coordinates or sizes.
+// Whether a band file the grid file reader accepted holds exactly what a
+// row-limited run of this grid writes: every row of the band, every column,
+// each line with the receptor's own coordinates, nothing after the last row.
+// The reader has refused what no grid run writes; a file of another grid or
+// of an edited input has other coordinates or sizes, and a run killed at
+// the end of a row leaves fewer rows than the band's name says.
 // Nothing here throws except on allocation failure.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "common/grid_result_file.hpp"
 #include "merge/row_bands.hpp"
 #include "model/model.hpp"
 
@@ -22,7 +24,7 @@ struct BandContent {
 };
 
 // `grid` needs its centre settled.
-BandContent check_band_content(std::string_view content, const ReceptorGrid& grid,
+BandContent check_band_content(const GridLevelsFile& file, const ReceptorGrid& grid,
                                double coord_factor, RowBand band);
 
 }  // namespace velora

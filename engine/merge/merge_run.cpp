@@ -6,9 +6,11 @@
 #include <locale>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/file_names.hpp"
+#include "common/grid_result_file.hpp"
 #include "common/result_names.hpp"
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
@@ -118,10 +120,11 @@ BandSelection select_bands(const MergeSite& site) {
 }
 
 BandContent read_band(const MergeSite& site, const BandFile& file, std::string& content) {
-    const std::optional<std::string> bytes = read_whole_file(file.path);
-    if (!bytes) return {std::string("nem olvasható"_w), 0.0};
-    content = *bytes;
-    return check_band_content(content, site.grid, site.coord_factor, file.band);
+    GridFileRead read = read_grid_levels_file(file.path);
+    if (!read.ok()) return {read.short_problem(), 0.0};
+    const BandContent band = check_band_content(read.levels, site.grid, site.coord_factor, file.band);
+    content = std::move(read.levels.content);
+    return band;
 }
 
 void remove_quietly(const std::string& path) {

@@ -323,6 +323,13 @@ def check_refusals(scratch):
             dat_bytes=dat.replace(b"545150.00", b"545151.00", 1))
     refused("a .mxc of another grid", "határai", mxc_bytes=mxc.replace(b"\r\n", b"\r\n1", 1))
     refused("no .mxc", "Nincs meg a(z) 'telep.mxc'", mxc_bytes=None)
+    # A later run's .dat renamed into place beside the earlier run's .mxc,
+    # and a .dat cut exactly at the end of a row: each whole in itself.
+    first_level = dat[: dat.index(b"\r\n")].split(b"\t")[2]
+    refused("a .dat of another run", "legnagyobb szint",
+            dat_bytes=dat.replace(first_level, b"00099.999", 1))
+    rows = dat.split(b"\r\n\r\n")
+    refused("a .dat cut at the end of a row", "csonka", dat_bytes=b"\r\n\r\n".join(rows[:-2]) + b"\r\n\r\n")
     refused("bands given wrong", "--savok", words=("--savok", "90:30:5"), expected_code=1)
     refused("bands with a zero step", "--savok", words=("--savok", "30:90:0"), expected_code=1)
 

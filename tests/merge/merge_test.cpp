@@ -111,10 +111,10 @@ TEST(Merge, BrokenTilingsAreRefusedAndNothingIsWritten) {
              const std::string text = read_file(s.file("város_6-10.dat"));
              s.dir.write("város_6-10.dat", text.substr(0, text.size() / 2));
          },
-         "város_6-10.dat (sorok 6-10): a fájl véget ér (sor "_w},
+         "város_6-10.dat (sorok 6-10): csonka: a(z) "_w},
         {"a level that is no number", {"0-5", "6-10"},
          [](const Site& s) { s.replace_in("város_0-5.dat", "\t000", "\t0x0"); },
-         "város_0-5.dat (sorok 0-5): (sor 0, oszlop 0) sora hibás"_w},
+         "város_0-5.dat (sorok 0-5): a(z) 1. sor nem „x, y, szint” hármas"_w},
         {"rows of another band", {"0-4", "6-10"},
          [](const Site& s) { fs::rename(s.file("város_6-10.dat"), s.file("város_5-10.dat")); },
          "város_5-10.dat (sorok 5-10): (sor 5, oszlop 0) koordinátái nem ennek a hálónak"_w},
