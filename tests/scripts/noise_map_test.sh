@@ -32,6 +32,7 @@ site() {
   # The engine's grid file: the northern row first, west to east.
   printf '0.00\t10.00\t00055.000\r\n10.00\t10.00\t00065.000\r\n\r\n0.00\t0.00\t00050.000\r\n10.00\t0.00\t00060.000\r\n\r\n' \
     >"$scratch/terv/$name.dat"
+  printf '65.000\r\n0.000\r\n10.000\r\n0.000\r\n10.000\r\n' >"$scratch/terv/$name.mxc"
 }
 
 # expect_refused NAME MISSING INCLUDED...
@@ -59,10 +60,22 @@ site complete epuletek.inp
 # A period's or a variant's results are drawn by their name, beside the
 # plain ones; a name without its results is refused and draws nothing.
 cp "$scratch/terv/complete.dat" "$scratch/terv/complete-ejjel.dat"
+cp "$scratch/terv/complete.mxc" "$scratch/terv/complete-ejjel.mxc"
 (cd "$scratch" && "$noise_map" terv/complete.inp --eredmeny ejjel) || fail "ejjel: exit code $?"
 [ -s "$scratch/terv/complete-ejjel-zajterkep.png" ] || fail "ejjel: no picture"
 (cd "$scratch" && "$noise_map" terv/complete.inp --eredmeny nincs 2>/dev/null) && fail "nincs: drew a map"
 [ ! -e "$scratch/terv/complete-nincs-zajterkep.png" ] || fail "nincs: a picture was drawn"
+
+# A .dat cut at the end of a row is whole lines of a grid, but not the grid
+# of the .mxc beside it; and a .dat without its .mxc is not a finished run.
+site cut epuletek.inp
+printf '0.00\t10.00\t00055.000\r\n10.00\t10.00\t00065.000\r\n\r\n' >"$scratch/terv/cut.dat"
+message="$(cd "$scratch" && "$noise_map" terv/cut.inp 2>&1 >/dev/null)" && fail "cut: drew a map"
+[[ $message == *"'cut.dat' és a(z) 'cut.mxc' nem egy futás eredménye"* ]] || fail "cut: says \"$message\""
+[ ! -e "$scratch/terv/cut-zajterkep.png" ] || fail "cut: a picture was drawn"
+rm "$scratch/terv/complete.mxc"
+message="$(cd "$scratch" && "$noise_map" terv/complete.inp alone.png 2>&1 >/dev/null)" && fail "no .mxc: drew a map"
+[[ $message == *"Nincs meg a(z) 'complete.mxc'"* ]] || fail "no .mxc: says \"$message\""
 
 # A picture named as the input's own file is refused, and the file stays.
 before="$(cat "$scratch/terv/epuletek.inp")"

@@ -1,6 +1,6 @@
 // The grid run's levels as a raster for the noise map tab: read from the
-// engine's PROJECT.dat alone, whose own coordinates give the layout, so the
-// map shows what the run wrote even after the input changed. Plain values,
+// engine's PROJECT.dat, whose own coordinates give the layout, so the map
+// shows what the run wrote even after the input changed. Plain values,
 // no widgets; nothing here throws but std::bad_alloc.
 #pragma once
 
@@ -44,8 +44,15 @@ struct GridRasterRead {
     bool ok() const { return error.isEmpty(); }
 };
 
-// PROJECT.dat of a whole grid run: blocks of "x<TAB>y<TAB>level" lines, one
-// block per row, each closed by an empty line. Refused with a reason when
-// the file is missing, cut short (a run stopped while writing), or not a
-// regular grid of at least two rows and two columns.
+// PROJECT.dat of a whole grid run with its PROJECT.mxc, through the one
+// reader of the grid files every program shares: blocks of
+// "x<TAB>y<TAB>level" lines, one block per row, each closed by an empty
+// line. Refused with a reason when a file is missing, cut short (a run
+// stopped while writing), not a regular grid, when the two are not one
+// run's pair (a .dat cut at the end of a row, or one of a later run beside
+// an earlier .mxc), or when the grid has fewer than two rows or columns,
+// which no map can be drawn of.
+GridRasterRead readGridRaster(const QString &datPath, const QString &extentsPath);
+
+// The .dat alone, with the same checks but those of the pair.
 GridRasterRead readGridRaster(const QString &datPath);

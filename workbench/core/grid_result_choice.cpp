@@ -20,3 +20,11 @@ ContourChainNames contourChainNames(const QString &futid, const QString &futmag,
         resultPath(futid, qualifier, suffixText(suffix::contour_drawing)),
     };
 }
+
+QString gridExtentsPath(const QString &gridPath)
+{
+    const QString levels = suffixText(velora::result_suffix::grid_levels);
+    if (!gridPath.endsWith(levels))
+        return gridPath;
+    return gridPath.chopped(levels.size()) + suffixText(velora::result_suffix::grid_extents);
+}

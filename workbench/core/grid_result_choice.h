@@ -25,3 +25,8 @@ struct ContourChainNames {
 // velora4-draft maps the one grid the input gives.
 ContourChainNames contourChainNames(const QString &futid, const QString &futmag,
                                     GridResults which);
+
+// The .mxc written with a .dat: the same name with the extents' suffix in
+// place of the levels' ("a-HALK.dat" gives "a-HALK.mxc"). A path without
+// the levels' suffix is returned as it is.
+QString gridExtentsPath(const QString &gridPath);

@@ -4,11 +4,14 @@
 #include <QLocale>
 
 #include "core/grid_raster.h"
+#include "core/grid_result_choice.h"
 #include "core/observation_levels.h"
 
 NoiseMapLoad loadNoiseMap(const NoiseMapSource &source)
 {
-    const GridRasterRead grid = readGridRaster(source.gridPath);
+    const QString extents = source.extentsPath.isEmpty() ? gridExtentsPath(source.gridPath)
+                                                         : source.extentsPath;
+    const GridRasterRead grid = readGridRaster(source.gridPath, extents);
     if (!grid.ok())
         return {nullptr, grid.error};
     NoiseMapContent content;

@@ -14,6 +14,9 @@
 struct NoiseMapSource {
     // PROJECT.dat of the grid run.
     QString gridPath;
+    // PROJECT.mxc, the other half of the run's pair, which the .dat is
+    // checked against; left empty, the .mxc of the .dat's own name.
+    QString extentsPath;
     // PROJECT.vdat of the observation point run; left out when missing.
     QString observationPath;
     // The site the results were made from; null when that is unknown, and

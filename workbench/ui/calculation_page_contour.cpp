@@ -271,6 +271,8 @@ void CalculationPage::refreshNoiseMap()
     m_mapPanel->setVariantContext(m_project.futid, m_project.results.currentHashes());
     NoiseMapSource source;
     source.gridPath = showsDraft ? draft.grid : exact.grid;
+    // Paired as the contouring pairs them.
+    source.extentsPath = showsDraft ? draft.maxima : exact.maxima;
     source.observationPath = resultPath(m_project.futid, QString(), QStringLiteral(".vdat"));
     source.plan = planOfResults(m_project.results.inputHash(set),
                                 {m_project.gridRunInput, m_project.currentInput});

@@ -235,6 +235,7 @@ void NoiseMapPanel::showResummed(const VariantResumResult &result, const QString
 {
     NoiseMapSource source = m_base;
     source.gridPath = result.gridPath;
+    source.extentsPath.clear();  // the re-sum's own, beside its .dat
     source.observationPath = result.observationPath;
     source.title = m_base.title + QStringLiteral(" – ") + label;
     // Re-summed from the exact run's shares, whichever map was shown.

@@ -340,6 +340,52 @@ private slots:
         QVERIFY(read.raster.level_db.isEmpty());
     }
 
+    void a_pair_of_two_runs_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("dat");
+        QTest::addColumn<QByteArray>("mxc");
+        QTest::addColumn<QString>("reason");
+        const QByteArray whole = datBytes(west_m, north_m, step, step, 4, planeLevels(false));
+        // The maximum, then x_min, x_max, y_min, y_max of planeLevels' grid.
+        const QByteArray extents = "56.000\r\n1000.000\r\n1030.000\r\n1980.000\r\n2000.000\r\n";
+        QTest::newRow("one run") << whole << extents << QString();
+        // Whole lines and rows: only the .mxc tells that the last row is missing.
+        QTest::newRow("cut at the end of a row")
+            << whole.left(whole.lastIndexOf("\r\n\r\n", whole.size() - 5) + 4) << extents
+            << QStringLiteral("A(z) 'PROJEKT.dat' és a(z) 'PROJEKT.mxc' nem egy futás eredménye: a háló "
+                              "határai eltérnek, a(z) 'PROJEKT.dat' csonka vagy egy másik futásé.");
+        QVector<float> louder = planeLevels(false);
+        for (float &level : louder) level += 1.0f;
+        QTest::newRow("a later run's .dat")
+            << datBytes(west_m, north_m, step, step, 4, louder) << extents
+            << QStringLiteral("a legnagyobb szint a(z) 'PROJEKT.mxc' szerint 56.000 dB, a(z) "
+                              "'PROJEKT.dat' szerint 57.000 dB");
+        QTest::newRow("no .mxc") << whole << QByteArray()
+                                 << QStringLiteral("Nincs meg a(z) 'PROJEKT.mxc' eredményfájl");
+    }
+
+    void a_pair_of_two_runs_is_refused()
+    {
+        QFETCH(QByteArray, dat);
+        QFETCH(QByteArray, mxc);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString datPath = folder.filePath(QStringLiteral("PROJEKT.dat"));
+        const QString mxcPath = folder.filePath(QStringLiteral("PROJEKT.mxc"));
+        QVERIFY(writeFile(datPath, dat));
+        if (!mxc.isEmpty()) QVERIFY(writeFile(mxcPath, mxc));
+        const GridRasterRead read = readGridRaster(datPath, mxcPath);
+        if (reason.isEmpty()) {
+            QVERIFY2(read.ok(), qPrintable(read.error));
+            QCOMPARE(read.raster.rows, 3);
+            return;
+        }
+        QVERIFY(!read.ok());
+        QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+        // The .dat alone is whole: only its pair shows what is wrong.
+        if (!mxc.isEmpty()) QVERIFY(readGridRaster(datPath).ok());
+    }
+
     void observation_levels_follow_the_plan_by_id()
     {
         QTemporaryDir folder;
@@ -398,7 +444,8 @@ private slots:
             QCOMPARE(engine.exitCode(), 0);
         }
 
-        const GridRasterRead read = readGridRaster(folder.filePath(example + ".dat"));
+        const GridRasterRead read =
+            readGridRaster(folder.filePath(example + ".dat"), folder.filePath(example + ".mxc"));
         QVERIFY2(read.ok(), qPrintable(read.error));
         const GridRaster &raster = read.raster;
         QCOMPARE(raster.columns, 13);

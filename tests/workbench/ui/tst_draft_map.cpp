@@ -28,11 +28,17 @@ QByteArray gridFile(int west_dB)
     QByteArray bytes;
     for (int y = 40; y >= 0; y -= 10) {
         for (int x = 0; x <= 40; x += 10)
-            bytes += QByteArray::number(x) + '\t' + QByteArray::number(y) + '\t' +
-                     QByteArray::number(west_dB + x / 5) + ".00\r\n";
+            bytes += QByteArray::number(x) + ".00\t" + QByteArray::number(y) + ".00\t000" +
+                     QByteArray::number(west_dB + x / 5) + ".000\r\n";
         bytes += "\r\n";
     }
     return bytes;
+}
+
+// The .mxc of gridFile(west_dB): the maximum, then x_min, x_max, y_min, y_max.
+QByteArray extentsFile(int west_dB)
+{
+    return QByteArray::number(west_dB + 8) + ".000\r\n0.000\r\n40.000\r\n0.000\r\n40.000\r\n";
 }
 
 // A result file written `offset_s` from now: ahead of the project file the
@@ -96,9 +102,9 @@ private slots:
         // The draft 10 dB louder, so that the level under the pointer tells
         // which file is drawn.
         QVERIFY(writeResult(stem + ".dat", gridFile(50), 60));
-        QVERIFY(writeResult(stem + ".mxc", "x", 60));
+        QVERIFY(writeResult(stem + ".mxc", extentsFile(50), 60));
         QVERIFY(writeResult(stem + "-vazlat.dat", gridFile(60), 60));
-        QVERIFY(writeResult(stem + "-vazlat.mxc", "x", 60));
+        QVERIFY(writeResult(stem + "-vazlat.mxc", extentsFile(60), 60));
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         window.resize(1200, 900);
@@ -153,9 +159,9 @@ private slots:
         QTemporaryDir folder;
         const QString stem = folder.filePath("a");
         QVERIFY(writeResult(stem + ".dat", gridFile(50), 60));
-        QVERIFY(writeResult(stem + ".mxc", "x", 60));
+        QVERIFY(writeResult(stem + ".mxc", extentsFile(50), 60));
         QVERIFY(writeResult(stem + "-vazlat.dat", gridFile(60), 60));
-        QVERIFY(writeResult(stem + "-vazlat.mxc", "x", 60));
+        QVERIFY(writeResult(stem + "-vazlat.mxc", extentsFile(60), 60));
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         searchOnly(window, {m_bin.path()});
@@ -222,7 +228,7 @@ private slots:
         // A draft written before the input was last changed, found when the
         // project is opened: old, as exact results of that age would be.
         QVERIFY(writeResult(stem + "-vazlat.dat", gridFile(60), -3600));
-        QVERIFY(writeResult(stem + "-vazlat.mxc", "x", -3600));
+        QVERIFY(writeResult(stem + "-vazlat.mxc", extentsFile(60), -3600));
         QVERIFY(window.openProjectFile(stem + ".inp"));
         QVERIFY(waitSettled(window));
         QVERIFY(choice->isEnabled());

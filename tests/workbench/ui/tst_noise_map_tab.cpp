@@ -39,12 +39,15 @@ QByteArray gridFile()
     QByteArray bytes;
     for (int y = 40; y >= 0; y -= 10) {
         for (int x = 0; x <= 40; x += 10)
-            bytes += QByteArray::number(x) + '\t' + QByteArray::number(y) + '\t' +
-                     QByteArray::number(50 + x / 5) + ".00\r\n";
+            bytes += QByteArray::number(x) + ".00\t" + QByteArray::number(y) + ".00\t000" +
+                     QByteArray::number(50 + x / 5) + ".000\r\n";
         bytes += "\r\n";
     }
     return bytes;
 }
+
+// The grid's .mxc: the maximum, then x_min, x_max, y_min, y_max.
+QByteArray extentsFile() { return "58.000\r\n0.000\r\n40.000\r\n0.000\r\n40.000\r\n"; }
 
 bool setModified(const QString &path, const QDateTime &at)
 {
@@ -108,6 +111,7 @@ private slots:
         QVERIFY(m_bin.isValid() && m_data.isValid());
         QVERIFY(linkChildren(m_bin.path()));
         QVERIFY(writeBytes(m_data.filePath("grid.dat"), gridFile()));
+        QVERIFY(writeBytes(m_data.filePath("grid.mxc"), extentsFile()));
     }
 
     void cleanup() { clearScripts(); }
@@ -117,7 +121,7 @@ private slots:
         QTemporaryDir folder;
         const QString stem = folder.filePath("a");
         script("velora4", {"copy:" + m_data.filePath("grid.dat") + "|" + stem + ".dat",
-                           "touch:" + stem + ".mxc"});
+                           "copy:" + m_data.filePath("grid.mxc") + "|" + stem + ".mxc"});
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         window.resize(1200, 900);
@@ -184,6 +188,7 @@ private slots:
         QTemporaryDir folder;
         const QString stem = folder.filePath("a");
         QVERIFY(QFile::copy(m_data.filePath("grid.dat"), stem + ".dat"));
+        QVERIFY(QFile::copy(m_data.filePath("grid.mxc"), stem + ".mxc"));
         // Written after the input that is about to be saved.
         QVERIFY(setModified(stem + ".dat", QDateTime::currentDateTime().addSecs(60)));
         ScriptedDialogs dialogs;
@@ -248,6 +253,7 @@ private slots:
         // what they were made from is unknown, so no site stands in for it.
         QVERIFY(QFile::remove(stem + ".dat"));
         QVERIFY(QFile::copy(m_data.filePath("grid.dat"), stem + ".dat"));
+        QVERIFY(QFile::copy(m_data.filePath("grid.mxc"), stem + ".mxc"));
         QVERIFY(setModified(stem + ".dat", QDateTime::currentDateTime().addSecs(-3600)));
         QVERIFY(!openProject(window, stem + ".inp", site).isEmpty());
         QVERIFY(waitChecked(window));
