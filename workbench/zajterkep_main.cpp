@@ -117,8 +117,8 @@ int main(int argc, char **argv)
 
     auto plan = std::make_shared<const SitePlan>(buildSitePlan(reading.model, files));
     NoiseMapSource source;
-    source.gridPath = resultPath(input, qualifier, QStringLiteral(".dat"));
-    source.observationPath = resultPath(input, qualifier, QStringLiteral(".vdat"));
+    source.gridPath = resultPath(input, qualifier, suffixText(velora::result_suffix::grid_levels));
+    source.observationPath = resultPath(input, qualifier, suffixText(velora::result_suffix::observation_levels));
     source.plan = plan;
     source.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
     source.title = noiseMapTitle(input, plan.get());
