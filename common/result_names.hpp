@@ -72,6 +72,10 @@ inline constexpr std::string_view evening = "-este";
 inline constexpr std::string_view night = "-ejjel";
 inline constexpr std::string_view day_evening_night = "-Lden";
 inline constexpr std::string_view draft = "-vazlat";
+// The workbench's re-summed variant. It is written only into the
+// workbench's own folder, never beside an input, so it is not reserved
+// there: a variant file of that name stays the engineer's to choose.
+inline constexpr std::string_view workbench_variant = "-valtozat";
 }  // namespace result_qualifier
 
 inline constexpr std::array<std::string_view, 5> reserved_qualifiers = {

@@ -6,6 +6,7 @@
 
 #include "common/result_names.hpp"
 #include "common/windows1250.hpp"
+#include "contrib/source_factors.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "gis/gdal_support.hpp"
@@ -31,8 +32,7 @@ std::optional<DominantSource> dominant_source(const StoreHeader& header,
     for (std::size_t s = 0; s < header.sources.size(); ++s) {
         const StoredSource& source = header.sources[s];
         if (source.skipped_by_run) continue;
-        const double delivered =
-            record.energies[s * slots] * static_cast<double>(source.entered_ratio_pct) / 100.0;
+        const double delivered = scaled_energy(entered_factor(source), record.energies[s * slots]);
         total += delivered;
         if (delivered > most) {
             most = delivered;

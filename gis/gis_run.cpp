@@ -7,6 +7,7 @@
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/sibling_inputs.hpp"
 #include "common/text_encoding.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
@@ -117,6 +118,12 @@ std::string raster_style_path(const std::string& input_path, std::string_view qu
 }
 
 void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& out) {
+    // A draft's results are another input's own when that input is named
+    // like them ("telep-vazlat.inp"): neither its grid nor its maps are ours.
+    if (const std::optional<std::string> other = sibling_input_owning(site.input_path, site.qualifier)) {
+        throw VLError(cat({"a(z) ", shown_file_name(*other), " bemenet eredményei viselnék a vázlat "
+                           "térképeinek nevét; nevezze át azt a bemenetet"_w}));
+    }
     const std::vector<double> levels_db = read_grid_levels(site);
     if (!site.qualifier.empty()) {
         out << "VÁZLAT: a rétegek a vázlatos térképből készülnek ("_w
@@ -143,8 +150,8 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
 
     // Every file is complete before any takes its name.
     const std::vector<NoiseBand> bands = noise_bands(options.levels);
-    OutputFile geotiff(geotiff_path(site.input_path, site.qualifier), ".tif");
-    OutputFile raster_style(raster_style_path(site.input_path, site.qualifier), ".qml");
+    OutputFile geotiff(geotiff_path(site.input_path, site.qualifier), result_suffix::noise_map_raster);
+    OutputFile raster_style(raster_style_path(site.input_path, site.qualifier), result_suffix::layer_style);
     OutputFile package(band_package_path(site.input_path, site.qualifier), ".gpkg");
     std::optional<OutputFile> colour_table;
     if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path, site.qualifier), ".txt");

@@ -10,16 +10,14 @@
 // missing basic data, 2 the results cannot be used or the files cannot be
 // written, 3 the input cannot be read, 4 anything else. Messages go to
 // standard output, refusals to standard error.
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "common/console_text.hpp"
 #include "common/result_names.hpp"
 #include "common/windows1250.hpp"
-#include "diagnostics/console.hpp"
+#include "diagnostics/program_frame.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "gis/gdal_support.hpp"
 #include "gis/gis_run.hpp"
@@ -91,16 +89,7 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const velora::ConsoleEncoding output(std::cout, velora::ConsoleStream::output);
-    const velora::ConsoleEncoding errors(std::cerr, velora::ConsoleStream::error);
-    if (argc < 1 || argv == nullptr) return 1;
-    velora::set_console_format(std::cout);
-    try {
-        return run(std::vector<std::string>(argv, argv + argc));
-    } catch (const velora::ProcessExit& exit) {
-        return exit.exit_code;
-    } catch (const std::exception& error) {
-        std::cerr << "KRITIKUS HIBA: " << error.what() << '\n';
-        return 4;
-    }
+    // "4 anything else", as the exit codes above say.
+    const velora::ProgramEnds ends{.vl_error = std::nullopt, .unknown_exception_code = 4};
+    return velora::run_program_frame(argc, argv, ends, run);
 }

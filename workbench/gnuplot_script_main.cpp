@@ -17,6 +17,7 @@
 
 #include <cstdio>
 
+#include "common/result_names.hpp"
 #include "core/gnuplot_script.h"
 #include "core/project_paths.h"
 
@@ -74,9 +75,9 @@ int main(int argc, char *argv[]) {
 
     // Named as the workbench names them, so that either may contour a grid
     // the other contoured before.
-    const QString script = resultPath(futid, QString(), QStringLiteral(".plt"));
-    const QString table = resultPath(futid, futmag, QStringLiteral(".ktr"));
-    const QString grid = resultPath(futid, futmag, QStringLiteral(".dat"));
+    const QString script = resultPath(futid, QString(), suffixText(velora::result_suffix::gnuplot_script));
+    const QString table = resultPath(futid, futmag, suffixText(velora::result_suffix::contour_table));
+    const QString grid = resultPath(futid, futmag, suffixText(velora::result_suffix::grid_levels));
     for (const QString &path : {table, grid}) {
         if (!scriptSafePath(path)) {
             return fail(QStringLiteral("Ez a fájlnév nem írható a gnuplot szkriptbe: %1").arg(path));

@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     NoiseMapSource source;
     source.gridPath = resultPath(input, qualifier, suffixText(velora::result_suffix::grid_levels));
     source.extentsPath = resultPath(input, qualifier, suffixText(velora::result_suffix::grid_extents));
-    source.observationPath = resultPath(input, qualifier, QStringLiteral(".vdat"));
+    source.observationPath = resultPath(input, qualifier, suffixText(velora::result_suffix::observation_levels));
     source.plan = plan;
     source.contourLevels = contourLevels(firstContour_db, contourStep_db, lastContour_db);
     source.title = noiseMapTitle(input, plan.get());

@@ -73,7 +73,7 @@ void write_contribution_table(const Model& model, const std::string& input_path,
             reader.next(record);
             heard.clear();
             for (std::size_t s = 0; s < header.sources.size(); ++s) {
-                const double energy = factors[s] == 0.0 ? 0.0 : factors[s] * record.energies[s * slots];
+                const double energy = scaled_energy(factors[s], record.energies[s * slots]);
                 if (energy > 0.0) heard.push_back({s, energy});
             }
             write_point_rows(csv, point.id, header, heard);

@@ -12,18 +12,16 @@
 //                   [--potlek-db=0,5,10]
 //       each period's results and the day-evening-night level: SITE-nappal,
 //       SITE-este, SITE-ejjel, SITE-Lden.
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "common/console_text.hpp"
 #include "common/windows1250.hpp"
 #include "contrib/contribution_companion.hpp"
 #include "contrib/day_evening_night.hpp"
 #include "contrib/period_run.hpp"
 #include "contrib/variant_run.hpp"
-#include "diagnostics/vl_error.hpp"
+#include "diagnostics/program_frame.hpp"
 #include "program/driver.hpp"
 
 namespace {
@@ -39,41 +37,28 @@ int print_resum_usage(const std::string& program) {
     return 1;
 }
 
+int run(const std::vector<std::string>& arguments) {
+    if (arguments.size() >= 4 && arguments[2] == "--valtozat") {
+        if (arguments.size() != 4) return print_resum_usage(arguments[0]);
+        return velora::run_variant(arguments[1], arguments[3], std::cout);
+    }
+    if (arguments.size() >= 4 && arguments[2] == "--idoszakok") {
+        velora::PeriodWeights weights;
+        for (std::size_t i = 4; i < arguments.size(); ++i) {
+            if (!velora::apply_period_option(arguments[i], weights)) {
+                return print_resum_usage(arguments[0]);
+            }
+        }
+        return velora::run_periods(arguments[1], arguments[3], weights, std::cout);
+    }
+    velora::ContributionCompanion companion;
+    return velora::main(arguments, std::cout, velora::ObstacleSearch::indexed, &companion);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    using namespace velora::literals;
-    const velora::ConsoleEncoding output(std::cout, velora::ConsoleStream::output);
-    const velora::ConsoleEncoding errors(std::cerr, velora::ConsoleStream::error);
-    if (argc < 1 || argv == nullptr) {
-        std::cerr << "HIBA: Érvénytelen argumentumok.\n"_w << std::flush;
-        return 1;
-    }
-    try {
-        const std::vector<std::string> arguments(argv, argv + argc);
-        if (arguments.size() >= 4 && arguments[2] == "--valtozat") {
-            if (arguments.size() != 4) return print_resum_usage(arguments[0]);
-            return velora::run_variant(arguments[1], arguments[3], std::cout);
-        }
-        if (arguments.size() >= 4 && arguments[2] == "--idoszakok") {
-            velora::PeriodWeights weights;
-            for (std::size_t i = 4; i < arguments.size(); ++i) {
-                if (!velora::apply_period_option(arguments[i], weights)) {
-                    return print_resum_usage(arguments[0]);
-                }
-            }
-            return velora::run_periods(arguments[1], arguments[3], weights, std::cout);
-        }
-        velora::ContributionCompanion companion;
-        return velora::main(arguments, std::cout, velora::ObstacleSearch::indexed, &companion);
-    } catch (const velora::VLError& error) {
-        std::cerr << "HIBA: " << error.what() << '\n' << std::flush;
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "KRITIKUS HIBA: " << error.what() << '\n' << std::flush;
-        return 4;
-    } catch (...) {
-        std::cerr << "KRITIKUS HIBA: Ismeretlen exception.\n" << std::flush;
-        return 5;
-    }
+    // A refused variant or period table is the user's to mend, as a usage.
+    const velora::ProgramEnds ends{.vl_error = velora::EscapedErrorEnd{"HIBA: ", 1}, .unknown_exception_code = 5};
+    return velora::run_program_frame(argc, argv, ends, run);
 }

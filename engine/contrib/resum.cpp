@@ -13,11 +13,8 @@ void resum_receiver(const ReceiverRecord& record, const SourceFactors& factors,
     const std::size_t sources = factors.per_source.size();
     for (std::size_t s = 0; s < sources; ++s) {
         const double factor = factors.per_source[s];
-        // Skipping, not multiplying: an off source adds nothing, not even
-        // 0 × an energy the store may hold as infinite.
-        if (factor == 0.0) continue;
         const double* source_energy = energies + s * slot_count;
-        for (std::size_t k = 0; k < slot_count; ++k) energy_out[k] += factor * source_energy[k];
+        for (std::size_t k = 0; k < slot_count; ++k) energy_out[k] += scaled_energy(factor, source_energy[k]);
     }
 }
 

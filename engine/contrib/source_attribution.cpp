@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "model/operating_ratio.hpp"
 #include "model/source_preparation.hpp"
 #include "propagation/evaluate_pair.hpp"
 #include "propagation/screening.hpp"
@@ -28,12 +29,9 @@ Model geometry_of(const Model& model) {
     return scratch;
 }
 
-// A ratio below 100 % lowered the run's level by 10·lg(ratio/100); a ratio
-// of 0 or one without meaning changed nothing that scales.
-double divisor_of(float ratio_pct) {
-    if (!(ratio_pct > 0.0f) || ratio_pct >= 100.0f) return 1.0;
-    return static_cast<double>(ratio_pct) / 100.0;
-}
+// A ratio below 100 % lowered the run's level by its share; a ratio of 0
+// or one without meaning changed nothing that scales.
+double divisor_of(float ratio_pct) { return operating_ratio_share(ratio_pct); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "diagnostics/vl_error.hpp"
 #include "input/field_reader.hpp"
 #include "input/number_parsing.hpp"
+#include "model/operating_ratio.hpp"
 
 namespace velora {
 using namespace literals;
@@ -24,8 +25,6 @@ namespace {
 constexpr std::string_view please_fix = ", kérem javítsa!"_w;
 constexpr std::string_view switched_off_word = "ki";
 constexpr std::string_view db_suffix = "db";  // compared without case
-constexpr double ratio_min_pct = 0.0;
-constexpr double ratio_max_pct = 100.0;
 
 std::string_view trim(std::string_view text) {
     constexpr std::string_view blanks = " \t";
@@ -123,8 +122,9 @@ public:
     double ratio_pct(std::size_t column, std::string_view token) const {
         const double value = number(column, token);
         // Written so that NaN is refused too.
-        if (!(value >= ratio_min_pct && value <= ratio_max_pct)) {
-            fail_field(column, token, range_detail(ratio_min_pct, ratio_max_pct, RangeKind::closed));
+        if (!operating_ratio_accepted(value)) {
+            fail_field(column, token,
+                       range_detail(operating_ratio_min_pct, operating_ratio_max_pct, RangeKind::closed));
         }
         return value;
     }

@@ -5,11 +5,17 @@
 
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "model/operating_ratio.hpp"
 
 namespace velora {
 using namespace literals;
 
 namespace {
+
+// A source at 0 % does not run: it gets no share at all.
+double running_share(double ratio_pct) {
+    return ratio_pct == 0.0 ? 0.0 : operating_ratio_share(ratio_pct);
+}
 
 // Position of the one stored source carrying `id`; refuses an id no entered
 // source or more than one carries, since a change must mean one source.
@@ -30,7 +36,7 @@ std::size_t source_position(const std::vector<StoredSource>& sources, const std:
 }
 
 void check_change(const SourceChange& change) {
-    if (change.ratio_pct && !(*change.ratio_pct >= 0.0 && *change.ratio_pct <= 100.0)) {
+    if (change.ratio_pct && !operating_ratio_accepted(*change.ratio_pct)) {
         throw VLError(cat({"a(z) '", change.source_id,
                            "' forrás működési aránya 0 és 100 % között lehet"_w}));
     }
@@ -48,15 +54,19 @@ double changed_factor(const StoredSource& source, const SourceChange& change) {
         change.level_change_db.value_or(0.0) == 0.0) {
         return 0.0;
     }
-    return std::pow(10.0, change.level_change_db.value_or(0.0) / 10.0) * (ratio_pct / 100.0);
+    return std::pow(10.0, change.level_change_db.value_or(0.0) / 10.0) * running_share(ratio_pct);
 }
 
 }  // namespace
 
+double entered_factor(const StoredSource& source) {
+    return source.skipped_by_run ? 0.0 : running_share(source.entered_ratio_pct);
+}
+
 std::vector<double> entered_factors(const std::vector<StoredSource>& sources) {
     std::vector<double> factors(sources.size(), 0.0);
     for (std::size_t s = 0; s < sources.size(); ++s) {
-        if (!sources[s].skipped_by_run) factors[s] = sources[s].entered_ratio_pct / 100.0;
+        factors[s] = entered_factor(sources[s]);
     }
     return factors;
 }

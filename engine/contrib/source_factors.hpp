@@ -21,7 +21,19 @@ struct SourceFactors {
     bool changed = false;
 };
 
-// The factors of the engine's own run: entered ratio / 100, 0 when skipped.
+// What a source heard at `energy` adds at `factor`: factor × energy, and
+// exactly 0 for a factor of 0, which multiplies nothing, so that a source
+// switched off adds nothing even where the store holds its energy as
+// infinite. Every sum of stored energies goes through this.
+inline double scaled_energy(double factor, double energy) noexcept {
+    return factor == 0.0 ? 0.0 : factor * energy;
+}
+
+// The factor of a source run as entered: its operating ratio's share (see
+// operating_ratio_share), 0 at 0 % or when the run skipped it.
+double entered_factor(const StoredSource& source);
+
+// The factors of the engine's own run, one per stored source.
 std::vector<double> entered_factors(const std::vector<StoredSource>& sources);
 
 SourceFactors source_factors(const std::vector<StoredSource>& sources,

@@ -1,9 +1,10 @@
 #include "contrib/variant_names.hpp"
 
-#include <filesystem>
+#include <optional>
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/sibling_inputs.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -19,21 +20,6 @@ bool looks_like_number(const std::string& name) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+')) return false;
     }
     return true;
-}
-
-bool is_reserved_suffix(std::string_view ending) {
-    for (const std::string_view suffix : reserved_suffixes) {
-        if (equal_ignoring_case(ending, suffix)) return true;
-    }
-    return false;
-}
-
-// "telep-vip.out" is the input's own run log, not an input "telep-vip".
-bool is_own_result(const std::string& input_path, std::string_view name) {
-    for (const std::string_view suffix : reserved_suffixes) {
-        if (equal_ignoring_case(name, file_name_part(path_with_ext(input_path, suffix)))) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -58,24 +44,10 @@ std::string variant_qualifier(const std::string& input_path, const std::string& 
 }
 
 void check_no_other_input(const std::string& input_path, const std::string& qualifier) {
-    namespace fs = std::filesystem;
-    const std::string own_stem = std::string(file_name_part(path_stem(input_path))) + qualifier;
-    std::string folder(directory_part(input_path));
-    if (folder.empty()) folder = ".";
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() < own_stem.size() ||
-            !equal_ignoring_case(std::string_view(name).substr(0, own_stem.size()), own_stem)) {
-            continue;
-        }
-        const std::string_view rest = std::string_view(name).substr(own_stem.size());
-        if (is_own_result(input_path, name)) continue;
-        if (rest.empty() || (rest.front() == '.' && !is_reserved_suffix(rest))) {
-            throw VLError(cat({"a(z) ", shown_file_name(it->path().string()),
-                               " bemenet eredményei ugyanezeket a neveket viselik, "
-                               "nevezze át a változat fájlját"_w}));
-        }
+    if (const std::optional<std::string> other = sibling_input_owning(input_path, qualifier)) {
+        throw VLError(cat({"a(z) ", shown_file_name(*other),
+                           " bemenet eredményei ugyanezeket a neveket viselik, "
+                           "nevezze át a változat fájlját"_w}));
     }
 }
 

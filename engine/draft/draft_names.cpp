@@ -1,9 +1,10 @@
 #include "draft/draft_names.hpp"
 
-#include <filesystem>
+#include <optional>
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/sibling_inputs.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -19,29 +20,10 @@ std::string draft_extents_path(const std::string& input_path) {
 }
 
 void check_draft_names_free(const std::string& input_path) {
-    namespace fs = std::filesystem;
-    const std::string draft_stem =
-        std::string(file_name_part(path_stem(input_path))) + std::string(result_qualifier::draft);
-    std::string folder(directory_part(input_path));
-    if (folder.empty()) folder = ".";
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= draft_stem.size() ||
-            !equal_ignoring_case(std::string_view(name).substr(0, draft_stem.size()), draft_stem)) {
-            continue;
-        }
-        const std::string_view rest = std::string_view(name).substr(draft_stem.size());
-        if (rest.front() != '.') continue;
-        bool reserved = false;
-        for (const std::string_view suffix : reserved_suffixes) {
-            if (equal_ignoring_case(rest, suffix)) reserved = true;
-        }
-        if (!reserved) {
-            throw VLError(cat({"a(z) ", shown_file_name(it->path().string()),
-                               " bemenet eredményei viselnék a vázlat nevét, a vázlat nem készül el; "
-                               "nevezze át azt a bemenetet"_w}));
-        }
+    if (const std::optional<std::string> other = sibling_input_owning(input_path, result_qualifier::draft)) {
+        throw VLError(cat({"a(z) ", shown_file_name(*other),
+                           " bemenet eredményei viselnék a vázlat nevét, a vázlat nem készül el; "
+                           "nevezze át azt a bemenetet"_w}));
     }
 }
 

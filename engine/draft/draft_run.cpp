@@ -201,10 +201,10 @@ bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned
     constexpr std::string_view threshold = "--kuszob-db=";
     constexpr std::string_view angle = "--szog-fok=";
     if (word.starts_with(cpu)) {
-        const std::optional<std::int32_t> count = parse_integer(value_after(word, cpu));
-        if (!count || *count < 1) return false;
-        const unsigned most = std::max(1u, hardware_threads);
-        settings.worker_count = std::min(static_cast<unsigned>(*count), most);
+        const std::optional<unsigned> count = cpu_worker_count(value_after(word, cpu), hardware_threads);
+        if (!count) return false;
+        // The grid run's rule: no thread at all means one.
+        settings.worker_count = std::max(1u, *count);
         return true;
     }
     if (word.starts_with(step)) {

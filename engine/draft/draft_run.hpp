@@ -18,8 +18,8 @@ namespace velora {
 
 // Applies one option word ("--cpu=N", "--lepes=K", "--kuszob-db=T",
 // "--szog-fok=A", A in 0..45 degrees, 0 taking line sources element by element);
-// false for a word it does not know or a value out of range. A thread
-// count beyond `hardware_threads` becomes that count, as in the engine.
+// false for a word it does not know or a value out of range. "--cpu=N"
+// means what it means to the engine (cpu_worker_count), 0 one thread.
 bool apply_draft_option(std::string_view word, DraftSettings& settings, unsigned hardware_threads);
 
 // "39254" as "39 254", as the console groups large counts.

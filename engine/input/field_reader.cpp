@@ -99,12 +99,14 @@ std::int32_t FieldReader::read_integer(std::string_view name) {
     return *value;
 }
 
+bool in_range(double value, double lo, double hi, RangeKind range) noexcept {
+    // Written so that NaN fails both kinds of range.
+    return range == RangeKind::closed ? (lo <= value && value <= hi) : (lo < value && value < hi);
+}
+
 void FieldReader::check_range(std::string_view name, double value, double lo, double hi,
                               RangeKind range) {
-    // Written so that NaN fails both kinds of range.
-    const bool inside = range == RangeKind::closed ? (lo <= value && value <= hi)
-                                                   : (lo < value && value < hi);
-    if (!inside) fail_bad(name, current_token_, range_detail(lo, hi, range));
+    if (!in_range(value, lo, hi, range)) fail_bad(name, current_token_, range_detail(lo, hi, range));
 }
 
 double FieldReader::read_number_in(std::string_view name, double lo, double hi,

@@ -19,6 +19,10 @@ namespace velora {
 
 enum class RangeKind { closed, open };
 
+// Whether `value` lies in lo..hi, the ends included for a closed range; NaN
+// lies in none.
+bool in_range(double value, double lo, double hi, RangeKind range) noexcept;
+
 class FieldReader {
 public:
     // `echo_out` receives the end of the command's echo; null in a quiet run.

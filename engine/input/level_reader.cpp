@@ -12,7 +12,6 @@ using namespace literals;
 
 namespace {
 
-constexpr double power_max_db = 194.0;
 constexpr double reduction_max_db = 100.0;
 // A reduction of -6 dB is a marker, not a value: it is accepted as it is.
 constexpr double reduction_marker_db = -6.0;
@@ -20,6 +19,15 @@ constexpr double reduction_marker_db = -6.0;
 bool is_reduction_marker(double value_db) { return std::round(value_db) == reduction_marker_db; }
 
 }  // namespace
+
+LevelLimits sound_power_limits(bool band_value) noexcept {
+    return {0.0, 194.0, band_value ? RangeKind::closed : RangeKind::open};
+}
+
+bool sound_power_accepted(double level_db, bool band_value) noexcept {
+    const LevelLimits limits = sound_power_limits(band_value);
+    return in_range(level_db, limits.lo_db, limits.hi_db, limits.range);
+}
 
 std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKind kind,
                                    CalcSettings& settings) {
@@ -36,7 +44,8 @@ std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKin
         if (is_power) {
             source.lw = *value;
             source.has_bands = false;
-            fields.check_range(name, *value, 0.0, power_max_db, RangeKind::open);
+            const LevelLimits limits = sound_power_limits(false);
+            fields.check_range(name, *value, limits.lo_db, limits.hi_db, limits.range);
             fields.mark_level_or_ratio();
         } else {
             source.reduction = *value;
@@ -54,7 +63,8 @@ std::string read_level_or_spectrum(FieldReader& fields, Source& source, LevelKin
     for (std::size_t i = 0; i < count; ++i) {
         const double value = fields.read_number(name);
         if (is_power) {
-            fields.check_range(name, value, 0.0, power_max_db, RangeKind::closed);
+            const LevelLimits limits = sound_power_limits(true);
+            fields.check_range(name, value, limits.lo_db, limits.hi_db, limits.range);
             fields.mark_level_or_ratio();
         } else if (!is_reduction_marker(value)) {
             fields.check_range(name, value, 0.0, reduction_max_db, RangeKind::closed);

@@ -12,6 +12,18 @@ namespace velora {
 
 enum class LevelKind { sound_power, sound_reduction };
 
+// The sound power levels the reader accepts, in dB: a single value lies
+// strictly between 0 and 194, a band value of a spectrum may touch them.
+struct LevelLimits {
+    double lo_db = 0.0;
+    double hi_db = 0.0;
+    RangeKind range = RangeKind::closed;
+};
+LevelLimits sound_power_limits(bool band_value) noexcept;
+
+// Whether the reader accepts `level_db` as a single value or a band value.
+bool sound_power_accepted(double level_db, bool band_value) noexcept;
+
 // Fills `lw`, `band_lw`, `has_bands` (sound power) or `reduction`,
 // `band_reduction` (sound reduction) of `source`; a spectrum switches the
 // whole run to band mode. Sound power values are marked as levels for

@@ -11,6 +11,7 @@
 #include "input/commands.hpp"
 #include "input/level_reader.hpp"
 #include "model/input_warnings.hpp"
+#include "model/operating_ratio.hpp"
 
 namespace velora {
 using namespace literals;
@@ -46,7 +47,8 @@ RatioField read_operating_ratio(CommandLine& line, Source& source) {
     FieldReader& fields = line.fields;
     const bool written = fields.has_tokens();
     source.operating_ratio = static_cast<float>(
-        fields.read_optional_number("működési időarány"_w, 100.0, 0.0, 100.0));
+        fields.read_optional_number("működési időarány"_w, operating_ratio_max_pct,
+                                    operating_ratio_min_pct, operating_ratio_max_pct));
     if (written) fields.mark_level_or_ratio();
     else fields.mark_absent_level_or_ratio();
     return written ? RatioField::written : RatioField::left_out;

@@ -13,17 +13,14 @@
 // reader and every refusal goes to standard error, so scripts can read the
 // lists.
 #include <charconv>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/console_text.hpp"
 #include "common/windows1250.hpp"
-#include "diagnostics/console.hpp"
-#include "diagnostics/vl_error.hpp"
+#include "diagnostics/program_frame.hpp"
 #include "merge/merge_run.hpp"
 #include "merge/merge_site.hpp"
 
@@ -81,19 +78,7 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const velora::ConsoleEncoding output(std::cout, velora::ConsoleStream::output);
-    const velora::ConsoleEncoding errors(std::cerr, velora::ConsoleStream::error);
-    if (argc < 1 || argv == nullptr) return 1;
-    velora::set_console_format(std::cout);
-    try {
-        return run(std::vector<std::string>(argv, argv + argc));
-    } catch (const velora::ProcessExit& exit) {
-        return exit.exit_code;
-    } catch (const velora::VLError& error) {
-        std::cerr << "STOP HIBA: " << error.what() << '\n';
-        return 3;
-    } catch (const std::exception& error) {
-        std::cerr << "KRITIKUS HIBA: " << error.what() << '\n';
-        return 4;
-    }
+    // "4 anything else", as the exit codes above say.
+    const velora::ProgramEnds ends{.vl_error = velora::EscapedErrorEnd{"STOP HIBA: ", 3}, .unknown_exception_code = 4};
+    return velora::run_program_frame(argc, argv, ends, run);
 }

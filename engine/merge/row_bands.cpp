@@ -45,10 +45,12 @@ std::vector<BandFile> find_band_files(const std::string& input_path) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder)) {
         if (!entry.is_regular_file()) continue;
         const std::string name = entry.path().filename().string();
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dat") != 0) continue;
+        constexpr std::string_view levels = result_suffix::grid_levels;
+        if (!name.ends_with(levels)) continue;
         const std::size_t underscore = name.rfind('_');
         if (underscore == std::string::npos) continue;
-        const std::string range_text = name.substr(underscore + 1, name.size() - 4 - underscore - 1);
+        const std::string range_text =
+            name.substr(underscore + 1, name.size() - levels.size() - underscore - 1);
         const std::optional<RowBand> band = parse_band_range(range_text);
         if (!band) continue;
         // Only the name this input's run would write counts: OTHER_0-9.dat

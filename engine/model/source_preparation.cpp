@@ -12,6 +12,7 @@
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "model/input_warnings.hpp"
+#include "model/operating_ratio.hpp"
 #include "model/plan_geometry.hpp"
 #include "model/source_directivity.hpp"
 
@@ -327,7 +328,7 @@ void apply_operating_ratio(Source& source) noexcept {
     // The field reader keeps the ratio within 0..100; anything else below
     // 100 (a negative or NaN ratio) has no meaningful correction.
     if (!(ratio_percent > 0.0)) return;
-    const double correction_db = 10.0 * std::log10(ratio_percent / 100.0);
+    const double correction_db = operating_ratio_db(ratio_percent);
     source.lw += correction_db;
     if (source.band_lw.size() == band_count) {
         for (double& level_db : source.band_lw) level_db += correction_db;

@@ -28,6 +28,19 @@ int parse_option_integer(std::string_view text) {
     return std::stoi(std::string(text));
 }
 
+std::optional<unsigned> cpu_worker_count(std::string_view count_text, unsigned hardware_threads) {
+    int requested = 0;
+    try {
+        requested = parse_option_integer(count_text);
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    }
+    // A negative count, taken as unsigned, is huge and so becomes the
+    // hardware count, like any other count beyond it.
+    const auto count = static_cast<unsigned>(requested);
+    return count > hardware_threads ? hardware_threads : count;
+}
+
 void apply_option_word(RunOptions& options, std::string_view word, unsigned hardware_threads) {
     if (word == "--debug" || word == "--debug0") {
         options.debug_detail = true;
@@ -37,10 +50,10 @@ void apply_option_word(RunOptions& options, std::string_view word, unsigned hard
         options.basic_print = true;
     } else if (word.find("--cpu=") != std::string_view::npos) {
         const std::string_view number = word.size() > 6 ? word.substr(6) : std::string_view();
-        // A negative count, taken as unsigned, is huge and so becomes the
-        // hardware count, like any other count beyond it.
-        const auto requested = static_cast<unsigned>(parse_option_integer(number));
-        options.worker_count = requested > hardware_threads ? hardware_threads : requested;
+        const std::optional<unsigned> count = cpu_worker_count(number, hardware_threads);
+        // The engine's run ends as the standard conversion would end it.
+        if (!count) throw std::invalid_argument("stoi");
+        options.worker_count = *count;
     } else {
         const std::size_t dash = word.find('-');
         if (dash == std::string_view::npos) {

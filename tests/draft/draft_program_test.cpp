@@ -244,7 +244,7 @@ TEST(DraftProgram, OptionsReadOrRefused) {
     };
     const std::vector<Case> cases = {
         {"--cpu=2", true},        {"--lepes=8", true},      {"--kuszob-db=0,5", true},
-        {"--kuszob-db=2", true},  {"--lepes=0", false},     {"--cpu=0", false},
+        {"--kuszob-db=2", true},  {"--lepes=0", false},     {"--cpu=0", true},
         {"--kuszob-db=-1", false}, {"--lepes=x", false},    {"rech", false},
         {"--szog-fok=0", true},   {"--szog-fok=4,5", true}, {"--szog-fok=45", true},
         {"--szog-fok=46", false}, {"--szog-fok=-1", false}, {"--szog-fok=", false},
@@ -258,6 +258,13 @@ TEST(DraftProgram, OptionsReadOrRefused) {
     EXPECT_EQ(settings.threshold_db, 0.5);
     ASSERT_TRUE(apply_draft_option("--cpu=64", settings, 4));
     EXPECT_EQ(settings.worker_count, 4u);
+    // As the engine reads it: a negative count means every thread, none
+    // means one, and what is no integer is refused.
+    ASSERT_TRUE(apply_draft_option("--cpu=-1", settings, 4));
+    EXPECT_EQ(settings.worker_count, 4u);
+    ASSERT_TRUE(apply_draft_option("--cpu=0", settings, 4));
+    EXPECT_EQ(settings.worker_count, 1u);
+    EXPECT_FALSE(apply_draft_option("--cpu=2,5", settings, 4));
     EXPECT_EQ(grouped_count(39254), "39 254");
     EXPECT_EQ(grouped_count(9812), "9 812");
     EXPECT_EQ(grouped_count(812), "812");

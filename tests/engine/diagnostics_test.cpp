@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/windows1250.hpp"
 #include "diagnostics/check.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -31,6 +33,25 @@ TEST(RunOptions, DefaultWorkerCount) {
     EXPECT_EQ(default_worker_count(2), 1u);
     EXPECT_EQ(default_worker_count(8), 6u);
     EXPECT_EQ(default_worker_count(10), 8u);
+}
+
+// "--cpu=N" as every program reads it.
+TEST(RunOptions, CpuWorkerCount) {
+    struct Case {
+        std::string text;
+        unsigned hardware;
+        std::optional<unsigned> workers;
+    };
+    const std::vector<Case> cases = {
+        {"3", 8, 3},   {"8", 8, 8},        {"9", 8, 8},     {"999", 8, 8},  {"-1", 8, 8},
+        {"-2147483648", 8, 8},             {"+2", 8, 2},    {"0", 8, 0},    {"4", 0, 0},
+        {"", 8, std::nullopt},             {"abc", 8, std::nullopt},        {"4x", 8, std::nullopt},
+        {" 4", 8, std::nullopt},           {"1e3", 8, std::nullopt},        {"2,0", 8, std::nullopt},
+        {"99999999999", 8, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cpu_worker_count(c.text, c.hardware), c.workers) << c.text << " on " << c.hardware;
+    }
 }
 
 TEST(RunOptions, OptionWords) {

@@ -275,6 +275,14 @@ def check_draft(scratch):
     check(package.GetLayerByName("meghatarozo_forras") is None, "draft: shares of the exact run on a draft")
     package = None
 
+    # Another input's own results take the draft's names: its maps are not
+    # ours to write over.
+    write_input(folder, "telep-vazlat.inp", site_lines(545200.0, 262200.0))
+    before = contents()
+    code, output = run(VELORA4_GIS, "telep.inp", "--vazlat", cwd=folder)
+    check(code == 2 and "telep-vazlat.inp" in output, f"draft: another input's names taken: {code} {output}")
+    check(contents() == before, "draft: files changed beside another input")
+
 
 def folder_files(folder):
     return sorted(os.listdir(folder))

@@ -35,7 +35,8 @@ ReceiverSharesRead readReceiverShares(const QString &storePath, std::uint64_t re
         velora::resum_receiver(record, factors, header.slot_count, slotEnergy.data());
         shares.variantEnergy = slotEnergy[0];
         for (std::size_t s = 0; s < header.sources.size(); ++s)
-            shares.sourceEnergy.push_back(factors.per_source[s] * record.energies[s * header.slot_count]);
+            shares.sourceEnergy.push_back(
+                velora::scaled_energy(factors.per_source[s], record.energies[s * header.slot_count]));
         return {std::move(shares), QString()};
     } catch (const velora::VLError &error) {
         return {std::nullopt, fromCp1250(error.what())};

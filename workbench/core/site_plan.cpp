@@ -9,6 +9,7 @@
 
 #include "core/cp1250.h"
 #include "model/model.hpp"
+#include "model/operating_ratio.hpp"
 #include "model/receptor_layout.hpp"
 
 namespace {
@@ -48,11 +49,7 @@ PlanElement outline(PlanKind kind, const velora::Obstacle &obstacle, double valu
 // it; the plan shows the level the user wrote. A source that never runs
 // keeps no trace of it (its level became 0 dB).
 double enteredLevel_db(const velora::Source &source) {
-    const double ratio_percent = source.operating_ratio;
-    if (ratio_percent > 0.0 && ratio_percent < 100.0) {
-        return source.lw - 10.0 * std::log10(ratio_percent / 100.0);
-    }
-    return source.lw;
+    return source.lw - velora::operating_ratio_db(source.operating_ratio);
 }
 
 // A facade source has no position of its own: it stands where its elements

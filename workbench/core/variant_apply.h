@@ -1,8 +1,7 @@
-// "Alkalmaz a bemenetre": a variant's changed levels and operating ratios
-// written into the input text where the source lines hold them, so that the
-// next full run confirms what the re-sum showed. Only those numbers change;
-// comments, spacing and layout stay as they were. Nothing here throws (but
-// std::bad_alloc).
+// "Alkalmaz a bemenetre" in the editor: the engine's plan of the edits
+// (plan_source_edits, which owns every rule of what is written) made on the
+// editor's text and given back in the editor's lines and columns. Nothing
+// here throws (but std::bad_alloc).
 #pragma once
 
 #include <QString>
@@ -33,20 +32,10 @@ struct VariantApplyPlan {
     QStringList refusals;
 };
 
-// Reads `inputText` (the editor's text, as shown; lines end in LF, CR LF or
-// a lone CR, as the reader splits them, so its lines are the editor's blocks
-// when the text is the blocks joined with LF) through the engine's reader,
-// with `inputPath`, the project file, resolving included files, and plans
-// the edits that write `changes` into it:
-//   - a level change of x dB adds x to the sound power value, or to every
-//     band value of a spectrum;
-//   - a ratio replaces the written ratio, or is appended as " <ratio>" after
-//     the line's last token when the line ended before it; "ki" writes 0;
-//   - a change that sets no value changes nothing.
-// A number keeps its decimal sign and at least its own decimals, adding
-// only as many as the new value needs (at most 2 for levels, 3 for ratios);
-// a number written without one, and an appended ratio, take the line's
-// decimal sign, the decimal comma when the line shows none.
+// The engine's plan for `inputText` (the editor's text, as shown; lines end
+// in LF, CR LF or a lone CR, as the reader splits them, so its lines are the
+// editor's blocks when the text is the blocks joined with LF), read as its
+// UTF-8 with `inputPath`, the project file, resolving included files.
 VariantApplyPlan planVariantApply(const QString &inputText, const QString &inputPath,
                                   const std::vector<velora::SourceChange> &changes);
 

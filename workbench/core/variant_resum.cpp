@@ -18,15 +18,13 @@
 
 namespace {
 
-// The variant's results are named as a variant of the project would be; the
-// folder is the workbench's own, so no name can take another's place.
-constexpr std::string_view variantQualifier = "-valtozat";
-
 std::string qualifierOf(VariantView view)
 {
     switch (view) {
     case VariantView::variant:
-        return std::string(variantQualifier);
+        // Named as a variant of the project would be; the folder is the
+        // workbench's own, so no name can take another's place.
+        return std::string(velora::result_qualifier::workbench_variant);
     case VariantView::day:
         return std::string(velora::result_qualifier::day);
     case VariantView::evening:

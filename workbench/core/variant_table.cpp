@@ -5,6 +5,7 @@
 #include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
 #include "diagnostics/vl_error.hpp"
+#include "model/operating_ratio.hpp"
 
 namespace {
 
@@ -58,7 +59,8 @@ void VariantTable::setLevelChange(std::size_t row, double change_db)
 
 void VariantTable::setRatio(std::size_t row, double ratio_pct)
 {
-    m_rows.at(row).ratio_pct = std::clamp(ratio_pct, 0.0, 100.0);
+    m_rows.at(row).ratio_pct =
+        std::clamp(ratio_pct, velora::operating_ratio_min_pct, velora::operating_ratio_max_pct);
 }
 
 void VariantTable::setOn(std::size_t row, bool on)

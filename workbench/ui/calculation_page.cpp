@@ -25,6 +25,7 @@
 #include <tuple>
 #include <utility>
 
+#include "common/result_names.hpp"
 #include "core/command_history.h"
 #include "core/command_lines.h"
 #include "core/cpu_topology.h"
@@ -351,10 +352,12 @@ void CalculationPage::projectChanged()
     if (m_project.named()) {
         // Results of an earlier session: trusted only as far as their files
         // are newer than the input (decided when the input is first read).
-        const std::pair<ResultSet, const char *> found[] = {
-            {ResultSet::vip, ".vdat"}, {ResultSet::grid, ".dat"}, {ResultSet::contour, ".ktr"}};
-        for (const auto &[set, ext] : found) {
-            const QDateTime written = modifiedAt(m_project.result(QLatin1String(ext)));
+        const std::pair<ResultSet, std::string_view> found[] = {
+            {ResultSet::vip, velora::result_suffix::observation_levels},
+            {ResultSet::grid, velora::result_suffix::grid_levels},
+            {ResultSet::contour, velora::result_suffix::contour_table}};
+        for (const auto &[set, suffix] : found) {
+            const QDateTime written = modifiedAt(m_project.result(suffixText(suffix)));
             if (written.isValid())
                 results.foundOnDisk(set, written);
         }

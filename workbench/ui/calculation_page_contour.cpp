@@ -1,6 +1,7 @@
 // The calculation page's contouring: gnuplot's contour table from the grid,
 // the noise map of the grid with contours at the same levels, and the DXF
 // drawings the converter makes of the contours and the sources.
+#include "common/result_names.hpp"
 #include "ui/calculation_page.h"
 
 #include <QComboBox>
@@ -273,7 +274,7 @@ void CalculationPage::refreshNoiseMap()
     source.gridPath = showsDraft ? draft.grid : exact.grid;
     // Paired as the contouring pairs them.
     source.extentsPath = showsDraft ? draft.maxima : exact.maxima;
-    source.observationPath = resultPath(m_project.futid, QString(), QStringLiteral(".vdat"));
+    source.observationPath = resultPath(m_project.futid, QString(), suffixText(velora::result_suffix::observation_levels));
     source.plan = planOfResults(m_project.results.inputHash(set),
                                 {m_project.gridRunInput, m_project.currentInput});
     source.contourLevels = contourLevels(seMindB->value(), seLepkozdB->value(), seMaxdB->value());

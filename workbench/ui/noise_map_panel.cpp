@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "common/result_names.hpp"
 #include "core/map_level.h"
+#include "core/project_paths.h"
 #include "ui/dialogs.h"
 #include "ui/noise_map_view.h"
 #include "ui/notice_style.h"
@@ -366,7 +368,8 @@ void NoiseMapPanel::exportWithDialog()
         // A variant's picture is named after the run's results, never
         // after the workbench's own folder it was re-summed into.
         const QFileInfo grid(m_base.gridPath);
-        const QString kind = m_variants->active() ? QStringLiteral("-valtozat") : QString();
+        const QString kind =
+            m_variants->active() ? suffixText(velora::result_qualifier::workbench_variant) : QString();
         offered.path = grid.dir().filePath(grid.completeBaseName() + kind + QStringLiteral("-zajterkep.pdf"));
         offered.pdf = true;
     }
