@@ -25,6 +25,7 @@
 #include "common/result_names.hpp"
 #include "core/contour_lines.h"
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 #include "core/project_paths.h"
 #include "core/site_plan.h"
 #include "input/site_reading.hpp"
@@ -103,12 +104,12 @@ int main(int argc, char **argv)
     options.report_missing_data = false;
     options.preparation = velora::SitePreparation::plan;
     const velora::SiteReading reading =
-        velora::read_site_file(QFile::encodeName(input).toStdString(), options);
+        velora::read_site_file(pathBytes(input), options);
     if (reading.error)
         return refuse(fromCp1250(QByteArray::fromStdString(velora::engine_stop_line(reading.error->message))).trimmed());
     QStringList files;
     for (const std::string &file : reading.files)
-        files << QFile::decodeName(QByteArray::fromStdString(file));
+        files << pathFromBytes(file);
     // The picture never takes the place of a file the input is made of.
     for (const QString &file : files)
         if (QFileInfo(file) == QFileInfo(picture))

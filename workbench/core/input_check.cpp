@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 #include "input/site_reading.hpp"
 
 namespace {
@@ -26,12 +27,9 @@ const QString &unsavedFolder() {
     return folder;
 }
 
-// Paths travel to the engine as the file system's bytes.
-std::string enginePath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string enginePath(const QString &path) { return pathBytes(path); }
 
-QString fromEnginePath(const std::string &path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
+QString fromEnginePath(const std::string &path) { return pathFromBytes(path); }
 
 velora::SiteReading readInput(const QByteArray &bytes, const std::string &path) {
     velora::SiteReadOptions options;

@@ -1,6 +1,7 @@
 #include "core/project_paths.h"
 
 #include "common/result_names.hpp"
+#include "core/path_bytes.h"
 
 QString withoutExtension(const QString &path) {
     // As the engine's path_stem derives its output names: '/' and '\' both
@@ -13,8 +14,8 @@ QString withoutExtension(const QString &path) {
 }
 
 QString resultPath(const QString &futid, const QString &futmag, const QString &ext) {
-    return QString::fromStdString(
-        velora::path_with_ext(futid.toStdString(), ext.toStdString(), futmag.toStdString()));
+    // The suffix and the height are names of ours, never a user's path.
+    return pathFromBytes(velora::path_with_ext(pathBytes(futid), pathBytes(ext), pathBytes(futmag)));
 }
 
 QString suffixText(std::string_view suffix) {

@@ -1,13 +1,13 @@
 #include "core/receiver_shares.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
-#include "contrib/contribution_store.hpp"
 #include "contrib/resum.hpp"
 #include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"
 
 double ReceiverShares::sharePercent(std::size_t source) const
@@ -17,26 +17,55 @@ double ReceiverShares::sharePercent(std::size_t source) const
     return 100.0 * sourceEnergy[source] / variantEnergy;
 }
 
-ReceiverSharesRead readReceiverShares(const QString &storePath, std::uint64_t receiver,
-                                      const std::vector<velora::SourceChange> &changes)
+StoreShareTableRead readStoreShareTable(const QString &storePath, std::uint64_t limit_bytes)
 {
     try {
-        velora::ContributionStoreReader reader(QFile::encodeName(storePath).toStdString());
+        velora::ContributionStoreReader reader(pathBytes(storePath));
         const velora::StoreHeader &header = reader.header();
-        if (receiver >= header.receiver_count)
-            return {std::nullopt, QStringLiteral("Nincs ilyen pont a hozzájárulások között.")};
-        const velora::SourceFactors factors = velora::source_factors(header.sources, changes);
-        reader.seek(receiver);
+        const std::uint64_t sources = header.sources.size();
+        const std::uint64_t perReceiver_bytes = sizeof(double) + sources * sizeof(float);
+        if (header.receiver_count > limit_bytes / perReceiver_bytes) {
+            return {nullptr, QStringLiteral("A(z) %1 túl nagy a kurzor alatti részesedéshez "
+                                            "(%2 receptor, %3 forrás).")
+                                 .arg(QFileInfo(storePath).fileName())
+                                 .arg(header.receiver_count)
+                                 .arg(sources)};
+        }
+        auto table = std::make_shared<StoreShareTable>();
+        table->sources = header.sources;
+        table->runEnergy.reserve(header.receiver_count);
+        table->sourceEnergy.reserve(header.receiver_count * sources);
         velora::ReceiverRecord record;
-        reader.next(record);
+        while (reader.next(record)) {
+            table->runEnergy.push_back(record.totals[0]);
+            for (std::uint64_t s = 0; s < sources; ++s)
+                table->sourceEnergy.push_back(float(record.energies[s * header.slot_count]));
+        }
+        return {std::move(table), QString()};
+    } catch (const velora::VLError &error) {
+        return {nullptr, fromCp1250(error.what())};
+    }
+}
+
+ReceiverSharesRead receiverShares(const StoreShareTable &table, std::uint64_t receiver,
+                                  const std::vector<velora::SourceChange> &changes)
+{
+    if (receiver >= table.receiverCount())
+        return {std::nullopt, QStringLiteral("Nincs ilyen pont a hozzájárulások között.")};
+    try {
+        const velora::SourceFactors factors = velora::source_factors(table.sources, changes);
+        const std::size_t sources = table.sources.size();
+        // The receiver as a store record of its A-weighted slot alone, so
+        // that the engine's own re-sum adds it up.
+        velora::ReceiverRecord record;
+        record.totals = {table.runEnergy[receiver]};
+        const float *stored = table.sourceEnergy.data() + receiver * sources;
+        record.energies.assign(stored, stored + sources);
         ReceiverShares shares;
         shares.runEnergy = record.totals[0];
-        std::vector<double> slotEnergy(header.slot_count);
-        velora::resum_receiver(record, factors, header.slot_count, slotEnergy.data());
-        shares.variantEnergy = slotEnergy[0];
-        for (std::size_t s = 0; s < header.sources.size(); ++s)
-            shares.sourceEnergy.push_back(
-                velora::scaled_energy(factors.per_source[s], record.energies[s * header.slot_count]));
+        velora::resum_receiver(record, factors, 1, &shares.variantEnergy);
+        for (std::size_t s = 0; s < sources; ++s)
+            shares.sourceEnergy.push_back(velora::scaled_energy(factors.per_source[s], record.energies[s]));
         return {std::move(shares), QString()};
     } catch (const velora::VLError &error) {
         return {std::nullopt, fromCp1250(error.what())};

@@ -14,6 +14,7 @@
 #include "contrib/source_factors.hpp"
 #include "contrib/variant_names.hpp"
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"
 
 namespace {
@@ -39,12 +40,12 @@ std::string qualifierOf(VariantView view)
 
 std::string localPath(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return pathBytes(path);
 }
 
 QString fromLocalPath(const std::string &path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+    return pathFromBytes(path);
 }
 
 std::vector<velora::ResummedEnergies> resumStore(velora::ContributionStoreReader &reader,

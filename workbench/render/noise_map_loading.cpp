@@ -20,7 +20,9 @@ NoiseMapLoad loadNoiseMap(const NoiseMapSource &source)
     content.title = source.draft ? source.title + QStringLiteral(" – VÁZLAT (közelítő)") : source.title;
     content.draft = source.draft;
     content.plan = source.plan;
-    if (source.plan && !source.observationPath.isEmpty() &&
+    // A draft computes no observation point: the exact run's levels beside
+    // it would pass for the draft's own.
+    if (source.plan && !source.draft && !source.observationPath.isEmpty() &&
         QFileInfo::exists(source.observationPath)) {
         const ObservationLevelsRead levels =
             readObservationLevels(source.observationPath, *source.plan);

@@ -259,6 +259,40 @@ QSizeF NoiseMapPicture::layoutLegend(QPainter &painter, QPointF at, bool draw) c
     return QSizeF(width, rowHeight * double(labels.size() + 1));
 }
 
+QRectF mapRoomBesideLegend(const QRectF &room, const QRectF &legend, const QSizeF &map_m, double margin_px)
+{
+    if (legend.isEmpty())
+        return room;
+    const bool legendLeft = legend.center().x() < room.center().x();
+    const bool legendTop = legend.center().y() < room.center().y();
+    const QRectF beside = legendLeft ? QRectF(QPointF(legend.right(), room.top()), room.bottomRight())
+                                     : QRectF(room.topLeft(), QPointF(legend.left(), room.bottom()));
+    const QRectF below = legendTop ? QRectF(QPointF(room.left(), legend.bottom()), room.bottomRight())
+                                   : QRectF(room.topLeft(), QPointF(room.right(), legend.top()));
+    if (beside.width() >= room.width() / 2.0)
+        return beside;
+    // Pixels a metre of the map fitted into `strip`, as PlanViewport fits it.
+    const auto scale = [&](const QRectF &strip) {
+        if (!(strip.width() > 0.0 && strip.height() > 0.0))
+            return 0.0;
+        const double free_w = std::max(strip.width() - 2.0 * margin_px, 1.0);
+        const double free_h = std::max(strip.height() - 2.0 * margin_px, 1.0);
+        double fitted = std::min(free_w, free_h);
+        if (map_m.width() > 0.0 && map_m.height() > 0.0)
+            fitted = std::min(free_w / map_m.width(), free_h / map_m.height());
+        else if (map_m.width() > 0.0)
+            fitted = free_w / map_m.width();
+        else if (map_m.height() > 0.0)
+            fitted = free_h / map_m.height();
+        return fitted;
+    };
+    const double besideScale = scale(beside);
+    const double belowScale = scale(below);
+    if (besideScale <= 0.0 && belowScale <= 0.0)
+        return room;
+    return besideScale >= belowScale ? beside : below;
+}
+
 void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &picture,
                   const MapLayers &layers, const MapFrame &frame, double dotsPerMetre)
 {
@@ -276,19 +310,24 @@ void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &
                      Qt::AlignLeft | Qt::AlignVCenter, picture.content().title);
     painter.restore();
 
-    // The legend's width decides the map's.
-    const QSizeF legend = picture.legendSize(painter);
-
-    const double top = page.top() + 2 * margin + titleMetrics.height();
-    const QRectF mapArea(page.left() + margin, top,
-                         page.width() - 3 * margin - legend.width(), page.bottom() - margin - top);
-    const std::optional<double> scaleDenominator =
-        frame.scaleDenominator && *frame.scaleDenominator > 0 ? frame.scaleDenominator : std::nullopt;
+    // 1:N on paper, or 0 for a map fitted to the page.
+    const double scaleDenominator = std::max(frame.scaleDenominator.value_or(0.0), 0.0);
     const QRectF area_m = frame.area_m.isEmpty() ? picture.bounds_m() : frame.area_m;
+
+    // The legend (with the scale under it) in the top right corner, the map
+    // beside it, or below it on a page too narrow for both side by side.
+    const QSizeF legend = picture.legendSize(painter);
+    const double scaleLine = scaleDenominator > 0 ? 30.0 : 0.0;
+    const double top = page.top() + 2 * margin + titleMetrics.height();
+    const QRectF room(page.left() + margin, top, page.width() - 2 * margin, page.bottom() - margin - top);
+    const QRectF legendBlock(room.right() - legend.width() - margin, room.top(), legend.width() + margin,
+                             legend.height() + scaleLine + margin);
+    const QRectF mapArea = mapRoomBesideLegend(room, legendBlock, area_m.size(), 8.0);
+    const QPointF legendAt(legendBlock.left() + margin, legendBlock.top());
     PlanViewport view;
     view.size_px = mapArea.size();
-    if (scaleDenominator) {
-        view.pixelsPerMetre = dotsPerMetre / *scaleDenominator;
+    if (scaleDenominator > 0) {
+        view.pixelsPerMetre = dotsPerMetre / scaleDenominator;
         view.centre_m = area_m.center();
     } else {
         view.fit(area_m, 8.0);
@@ -307,12 +346,12 @@ void paintMapPage(QPainter &painter, const QRectF &page, const NoiseMapPicture &
     painter.restore();
 
     painter.save();
-    picture.paintLegend(painter, QPointF(mapArea.right() + margin, mapArea.top()));
-    if (scaleDenominator && *scaleDenominator > 0) {
+    picture.paintLegend(painter, legendAt);
+    if (scaleDenominator > 0) {
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(mapArea.right() + margin, mapArea.top() + legend.height() + 24),
+        painter.drawText(legendAt + QPointF(0.0, legend.height() + 24),
                          QStringLiteral("M = 1 : %1").arg(QLocale(QLocale::Hungarian)
-                                                              .toString(*scaleDenominator, 'f', 0)));
+                                                              .toString(scaleDenominator, 'f', 0)));
     }
     painter.restore();
 }

@@ -93,6 +93,14 @@ struct MapFrame {
     std::optional<double> scaleDenominator;
 };
 
+// The part of `room` a map of `map_m` (metres) is fitted into, `margin_px`
+// inside it, beside a legend that takes `legend` in a corner of the room:
+// the strip beside the legend while it keeps at least half the room's
+// width, else that strip or the one below (above) the legend, whichever
+// shows the map larger. The legend never covers the fitted map; only a
+// legend that leaves no strip at all leaves the whole room to the map.
+QRectF mapRoomBesideLegend(const QRectF &room, const QRectF &legend, const QSizeF &map_m, double margin_px);
+
 // A page for a report: the title, the map filling the rest of `page` as
 // `frame` says (1:N on a device of `dotsPerMetre`), the legend, a scale bar
 // and a north arrow.

@@ -70,31 +70,11 @@ bool RunController::start(RunKind kind, const ChildCommand &command, const RunOr
     m_active = kind;
     m_stopping = false;
     m_origin = origin;
-    const bool contrib = command.program == engineProgramName(EngineProgram::velora4Contrib);
-    if (kind == RunKind::vip)
-        m_vipKeptContributions = contrib;
-    else if (kind == RunKind::grid)
-        m_gridKeptContributions = contrib;
     ConsoleRunner *runner = runnerFor(kind);
     runner->setCommand(command);
     emit stateChanged();
     runner->execute();
     return true;
-}
-
-bool RunController::keptContributions(RunKind kind) const
-{
-    switch (kind) {
-    case RunKind::vip:
-        return m_vipKeptContributions;
-    case RunKind::grid:
-        return m_gridKeptContributions;
-    case RunKind::test:
-    case RunKind::contour:
-    case RunKind::dxf:
-        break;
-    }
-    return false;
 }
 
 void RunController::stop(RunKind kind)

@@ -61,11 +61,6 @@ public:
     // Closing the workbench: whatever runs is killed.
     void stopAll();
 
-    // The last observation-point (vip) or grid run started was velora4-contrib's,
-    // so each source's share of its results was kept beside them (if it
-    // ended well). False for the other kinds and before any such run.
-    bool keptContributions(RunKind kind) const;
-
     // The runner of each child program, named as the window's design names
     // them (DosComVelora, DosComTeszt, DosComKontur, DosComDxf).
     ConsoleRunner *runner(const char *objectName) const;
@@ -88,7 +83,5 @@ private:
     ConsoleRunner *m_dxf;
     std::optional<RunKind> m_active;
     bool m_stopping = false;
-    bool m_vipKeptContributions = false;
-    bool m_gridKeptContributions = false;
     RunOrigin m_origin;
 };

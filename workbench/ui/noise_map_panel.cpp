@@ -299,7 +299,9 @@ void NoiseMapPanel::loadFinished()
     }
     m_export->setEnabled(load.ok());
     m_variants->mapShown(m_requested.gridPath);
-    if (load.ok() && m_requested.gridPath == m_base.gridPath)
+    // A draft shows no observation points: the variant's places stay those
+    // of the exact run's map.
+    if (load.ok() && m_requested.gridPath == m_base.gridPath && !m_requested.draft)
         m_variants->setObservationPoints(load.picture->content().receivers);
     showPointer();
     emit mapLoaded();

@@ -52,16 +52,16 @@ void NoiseMapView::fitToMap()
 {
     m_view.size_px = size();
     if (m_picture && !m_picture->bounds_m().isNull()) {
-        // The map goes into the room right of the legend, so that no band
-        // lies hidden under it; a view too narrow for both keeps the whole
-        // width and lets the legend cover the map's edge.
-        const double legendRight_px = legendSheet_px().right();
-        const double besideLegend_px = width() - legendRight_px;
-        const double reserved_px = besideLegend_px >= width() / 2.0 ? legendRight_px : 0.0;
-        m_view.size_px = QSizeF(width() - reserved_px, height());
+        // The map goes into the room beside the legend's sheet, or below it
+        // in a narrow view, so that no band lies hidden under it.
+        const QRectF whole(QPointF(0, 0), QSizeF(size()));
+        const QRectF sheet = legendSheet_px();
+        const QRectF legend = sheet.isEmpty() ? sheet : QRectF(whole.topLeft(), sheet.bottomRight());
+        const QRectF room = mapRoomBesideLegend(whole, legend, m_picture->bounds_m().size(), fitMargin_px);
+        m_view.size_px = room.size();
         m_view.fit(m_picture->bounds_m(), fitMargin_px);
         m_view.size_px = size();
-        m_view.panBy(QPointF(reserved_px / 2.0, 0.0));
+        m_view.panBy(room.center() - whole.center());
         m_fitted = width() > 0 && height() > 0;
         m_followsSize = true;
     }

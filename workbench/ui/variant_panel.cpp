@@ -2,30 +2,21 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
 
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
-#include "contrib/period_run.hpp"
-#include "contrib/source_factors.hpp"
-#include "core/cp1250.h"
 #include "core/receiver_shares.h"
-#include "diagnostics/vl_error.hpp"
+#include "core/store_share_loader.h"
+#include "core/variant_files.h"
+#include "runner/resum_scheduler.h"
 #include "ui/dialogs.h"
 #include "ui/notice_style.h"
 #include "ui/variant_table_model.h"
@@ -85,22 +76,14 @@ QString levelText(double energy)
     return level ? QStringLiteral("%1 dB").arg(decibels(*level)) : QStringLiteral("nincs szint");
 }
 
-std::string enginePath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-quint64 serialOfFolder(const QString &name)
-{
-    if (!name.startsWith(QLatin1Char('r')))
-        return 0;
-    return name.mid(1).toULongLong();
-}
-
 }  // namespace
 
 VariantPanel::VariantPanel(UserDialogs *dialogs, QWidget *parent)
-    : QWidget(parent), m_dialogs(dialogs), m_resummer(std::make_shared<Resummer>())
+    : QWidget(parent),
+      m_dialogs(dialogs),
+      m_resums(new ResumScheduler(this)),
+      m_gridShares(new StoreShareLoader(this)),
+      m_pointShares(new StoreShareLoader(this))
 {
     setObjectName(QStringLiteral("ValtozatPanel"));
     m_message = new QLabel(this);
@@ -174,8 +157,9 @@ VariantPanel::VariantPanel(UserDialogs *dialogs, QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_body, 1);
 
-    m_watcher = new QFutureWatcher<VariantResumResult>(this);
-    connect(m_watcher, &QFutureWatcher<VariantResumResult>::finished, this, &VariantPanel::resumFinished);
+    connect(m_resums, &ResumScheduler::finished, this, &VariantPanel::resumFinished);
+    connect(m_gridShares, &StoreShareLoader::loaded, this, &VariantPanel::refreshShares);
+    connect(m_pointShares, &StoreShareLoader::loaded, this, &VariantPanel::refreshShares);
     connect(m_model, &VariantTableModel::variantEdited, this, &VariantPanel::variantEdited);
     connect(m_sharePlace, &QComboBox::currentIndexChanged, this, &VariantPanel::refreshShares);
     connect(m_reset, &QPushButton::clicked, this, &VariantPanel::resetVariant);
@@ -202,12 +186,6 @@ VariantPanel::VariantPanel(UserDialogs *dialogs, QWidget *parent)
     hide();
 }
 
-VariantPanel::~VariantPanel()
-{
-    // A re-sum still running finishes before its folder goes.
-    m_watcher->waitForFinished();
-}
-
 QSize VariantPanel::sizeHint() const
 {
     QSize hint = QWidget::sizeHint();
@@ -216,28 +194,6 @@ QSize VariantPanel::sizeHint() const
     table += m_view_->horizontalHeader()->length();
     hint.setWidth(std::max(hint.width(), table + 8));
     return hint;
-}
-
-QString VariantPanel::storePath(velora::StoreMode mode) const
-{
-    return QFile::decodeName(
-        QByteArray::fromStdString(velora::contribution_store_path(enginePath(m_inputPath), mode)));
-}
-
-std::optional<velora::StoreHeader> VariantPanel::usableStoreHeader(velora::StoreMode mode) const
-{
-    const QString path = storePath(mode);
-    if (!m_hashes || !QFileInfo::exists(path))
-        return std::nullopt;
-    const std::optional<std::uint64_t> current =
-        mode == velora::StoreMode::rech ? m_hashes->grid : m_hashes->vip;
-    try {
-        const velora::ContributionStoreReader reader(enginePath(path));
-        if (current && reader.header().input_hash == *current)
-            return reader.header();
-    } catch (const velora::VLError &) {
-    }
-    return std::nullopt;
 }
 
 void VariantPanel::setContext(const QString &inputPath, const std::optional<InputHashes> &current)
@@ -249,44 +205,30 @@ void VariantPanel::setContext(const QString &inputPath, const std::optional<Inpu
     if (current)
         m_hashes = current;
     const bool wasActive = active();
-    const bool anyStore = !m_inputPath.isEmpty() &&
-                          (QFileInfo::exists(storePath(velora::StoreMode::rech)) ||
-                           QFileInfo::exists(storePath(velora::StoreMode::vip)));
-    // Each store's header is read once here: a town's lists thousands of sources.
-    const std::optional<velora::StoreHeader> gridHeader =
-        anyStore ? usableStoreHeader(velora::StoreMode::rech) : std::nullopt;
-    const std::optional<velora::StoreHeader> pointsHeader =
-        anyStore ? usableStoreHeader(velora::StoreMode::vip) : std::nullopt;
-    m_gridUsable = gridHeader.has_value();
-    m_pointsUsable = pointsHeader.has_value();
-    if (!anyStore)
-        m_standing = Standing::none;
-    else if (!m_hashes)
-        m_standing = Standing::waiting;
-    else if (!m_gridUsable && !m_pointsUsable)
-        m_standing = Standing::stale;
-    else
-        m_standing = Standing::usable;
-
-    if (m_standing == Standing::usable) {
-        const velora::StoreHeader &header = gridHeader ? *gridHeader : *pointsHeader;
-        const bool same = m_table.rows().size() == header.sources.size();
-        m_table.setSources(header.sources);
+    m_stores = readStoreStanding(m_inputPath, m_hashes);
+    if (const velora::StoreHeader *header = m_stores.usableHeader()) {
+        const bool same = m_table.rows().size() == header->sources.size();
+        m_table.setSources(header->sources);
         if (!same || !wasActive)
             m_model->reload();
     }
+    // Read again only when a store changed on the disk.
+    m_gridShares->follow(gridUsable() ? m_stores.gridStore : QString());
+    m_pointShares->follow(pointsUsable() ? m_stores.pointsStore : QString());
     showStanding();
+    refreshShares();
     if (wasActive && !active())
         emit runMapWanted();
 }
 
 void VariantPanel::clear()
 {
-    ++m_latestSerial;
+    m_resums->cancel();
     m_inputPath.clear();
     m_hashes.reset();
-    m_standing = Standing::none;
-    m_gridUsable = m_pointsUsable = false;
+    m_stores = {};
+    m_gridShares->clear();
+    m_pointShares->clear();
     m_table.clear();
     m_model->reload();
     m_periods.clear();
@@ -305,17 +247,17 @@ void VariantPanel::clear()
 
 void VariantPanel::showStanding()
 {
+    const Standing standing = m_stores.standing;
     const bool tableWasShown = !m_body->isHidden() && !isHidden();
-    setVisible(m_standing == Standing::stale || m_standing == Standing::usable);
-    m_body->setVisible(m_standing == Standing::usable);
-    if (m_standing == Standing::usable && !tableWasShown)
+    setVisible(standing == Standing::stale || standing == Standing::usable);
+    m_body->setVisible(standing == Standing::usable);
+    if (standing == Standing::usable && !tableWasShown)
         emit widthWanted(sizeHint().width());
-    if (m_standing == Standing::stale)
+    if (standing == Standing::stale)
         showMessage(staleText(), true);
-    else if (m_standing == Standing::usable && !m_gridUsable)
+    else if (standing == Standing::usable && !gridUsable())
         showMessage(pointsOnlyText(), true);
-    else if (m_standing == Standing::usable && !m_pointsUsable &&
-             QFileInfo::exists(storePath(velora::StoreMode::vip)))
+    else if (standing == Standing::usable && m_stores.pointsStale)
         showMessage(stalePointsText(), true);
     else
         m_message->hide();
@@ -332,19 +274,29 @@ void VariantPanel::showMessage(const QString &text, bool warns)
 
 void VariantPanel::refreshButtons()
 {
-    const bool usable = m_standing == Standing::usable;
+    const bool usable = standing() == Standing::usable;
     m_apply->setEnabled(usable && m_table.changed());
     m_reset->setEnabled(usable && m_table.changed());
     m_save->setEnabled(usable);
     m_load->setEnabled(usable);
-    m_loadPeriods->setEnabled(usable && m_gridUsable);
-    m_periodView->setEnabled(usable && m_gridUsable && !m_periods.empty());
+    m_loadPeriods->setEnabled(usable && gridUsable());
+    m_periodView->setEnabled(usable && gridUsable() && !m_periods.empty());
 }
 
 bool VariantPanel::active() const
 {
-    return m_standing == Standing::usable && m_gridUsable &&
+    return standing() == Standing::usable && gridUsable() &&
            (m_table.changed() || m_view != VariantView::variant);
+}
+
+bool VariantPanel::resumming() const
+{
+    return m_resums->running();
+}
+
+bool VariantPanel::sharesLoading() const
+{
+    return m_gridShares->loading() || m_pointShares->loading();
 }
 
 void VariantPanel::runResultsShown()
@@ -369,45 +321,26 @@ void VariantPanel::resetVariant()
 
 void VariantPanel::requestResum()
 {
-    ++m_latestSerial;
     if (!active()) {
+        m_resums->cancel();
         emit runMapWanted();
         return;
     }
-    if (m_runningSerial == 0)
-        startResum();
-}
-
-void VariantPanel::startResum()
-{
-    if (!m_work)
-        m_work = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velora-valtozat-XXXXXX"));
-    m_runningSerial = m_latestSerial;
-    const QString folder = QDir(m_work->path()).filePath(QStringLiteral("r%1").arg(m_runningSerial));
-    QDir().mkpath(folder);
     VariantResumRequest request;
     request.inputPath = m_inputPath;
-    request.outputFolder = folder;
     request.changes = m_table.changes();
     request.view = m_view;
     request.periods = m_periods;
     request.weights = m_weights;
-    request.grid = m_gridUsable;
-    request.points = m_pointsUsable;
-    std::shared_ptr<Resummer> resummer = m_resummer;
-    m_watcher->setFuture(QtConcurrent::run([resummer, request] { return resummer->resum(request); }));
+    request.grid = gridUsable();
+    request.points = pointsUsable();
+    m_resums->request(std::move(request));
 }
 
-void VariantPanel::resumFinished()
+void VariantPanel::resumFinished(const VariantResumResult &result)
 {
-    const quint64 finished = m_runningSerial;
-    m_runningSerial = 0;
-    if (finished != m_latestSerial) {
-        if (active())
-            startResum();
+    if (!active())
         return;
-    }
-    const VariantResumResult result = m_watcher->result();
     if (!result.ok()) {
         showMessage(result.error, true);
         emit runMapWanted();
@@ -424,17 +357,7 @@ void VariantPanel::resumFinished()
 
 void VariantPanel::mapShown(const QString &gridPath)
 {
-    if (!m_work)
-        return;
-    const QFileInfo shown(gridPath);
-    const bool variantShown = shown.absolutePath().startsWith(QDir(m_work->path()).absolutePath());
-    const quint64 shownSerial = variantShown ? serialOfFolder(shown.dir().dirName()) : m_latestSerial + 1;
-    const QDir work(m_work->path());
-    for (const QString &name : work.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const quint64 serial = serialOfFolder(name);
-        if (serial != 0 && serial < shownSerial && serial != m_runningSerial)
-            QDir(work.filePath(name)).removeRecursively();
-    }
+    m_resums->mapShown(gridPath);
 }
 
 void VariantPanel::setObservationPoints(const QVector<ObservationLevel> &points)
@@ -460,19 +383,13 @@ void VariantPanel::setObservationPoints(const QVector<ObservationLevel> &points)
 
 void VariantPanel::pointerAt(const std::optional<QPointF> &at_m, const GridRaster *raster)
 {
-    std::optional<std::uint64_t> receptor;
-    if (at_m && raster && raster->columns > 0 && raster->dx_m != 0.0 && raster->dy_m != 0.0) {
-        const long column = std::lround((at_m->x() - raster->x0_m) / raster->dx_m);
-        const long row = std::lround((at_m->y() - raster->y0_m) / raster->dy_m);
-        if (column >= 0 && column < raster->columns && row >= 0 && row < raster->rows) {
-            receptor = std::uint64_t(row) * std::uint64_t(raster->columns) + std::uint64_t(column);
-            const QPointF at = raster->position(int(column), int(row));
-            m_pointerText = QStringLiteral("Receptor (%1; %2)")
-                                .arg(QLocale(QLocale::Hungarian).toString(at.x(), 'f', 0),
-                                     QLocale(QLocale::Hungarian).toString(at.y(), 'f', 0));
-        }
-    }
-    if (receptor == m_pointerReceptor)
+    std::optional<GridReceptor> receptor;
+    if (at_m && raster)
+        receptor = gridReceptorAt(*raster, *at_m);
+    const auto index = [](const std::optional<GridReceptor> &r) {
+        return r ? std::optional<std::uint64_t>(r->storeIndex) : std::nullopt;
+    };
+    if (index(receptor) == index(m_pointerReceptor))
         return;
     m_pointerReceptor = receptor;
     if (m_sharePlace->currentData().toInt() == -1)
@@ -481,31 +398,40 @@ void VariantPanel::pointerAt(const std::optional<QPointF> &at_m, const GridRaste
 
 void VariantPanel::refreshShares()
 {
-    if (m_standing != Standing::usable) {
+    if (standing() != Standing::usable) {
         m_model->setShares(std::nullopt);
         m_pointLevel->clear();
         return;
     }
     const int place = m_sharePlace->currentData().isValid() ? m_sharePlace->currentData().toInt() : -1;
     QString where;
-    QString store;
+    const StoreShareLoader *store = nullptr;
     std::uint64_t receiver = 0;
-    if (place < 0 && m_gridUsable && m_pointerReceptor) {
-        where = m_pointerText;
-        store = storePath(velora::StoreMode::rech);
-        receiver = *m_pointerReceptor;
-    } else if (place >= 0 && m_pointsUsable) {
+    if (place < 0 && gridUsable() && m_pointerReceptor) {
+        const QLocale hungarian(QLocale::Hungarian);
+        where = QStringLiteral("Receptor (%1; %2)")
+                    .arg(hungarian.toString(m_pointerReceptor->position_m.x(), 'f', 0),
+                         hungarian.toString(m_pointerReceptor->position_m.y(), 'f', 0));
+        store = m_gridShares;
+        receiver = m_pointerReceptor->storeIndex;
+    } else if (place >= 0 && place < m_points.size() && pointsUsable()) {
         where = m_points[place].id;
-        store = storePath(velora::StoreMode::vip);
+        store = m_pointShares;
         receiver = std::uint64_t(place);
     }
-    if (store.isEmpty()) {
+    if (!store) {
         m_model->setShares(std::nullopt);
         m_pointLevel->setText(place < 0 ? QStringLiteral("Vigye a kurzort a térkép fölé!")
                                         : QString());
         return;
     }
-    const ReceiverSharesRead read = readReceiverShares(store, receiver, m_table.changes());
+    if (!store->table()) {
+        m_model->setShares(std::nullopt);
+        m_pointLevel->setText(store->loading() ? QStringLiteral("A hozzájárulások betöltése...")
+                                               : store->error());
+        return;
+    }
+    const ReceiverSharesRead read = receiverShares(*store->table(), receiver, m_table.changes());
     if (!read.shares) {
         m_model->setShares(std::nullopt);
         m_pointLevel->setText(read.error);
@@ -520,16 +446,8 @@ void VariantPanel::refreshShares()
 
 QString VariantPanel::saveVariant(const QString &path)
 {
-    if (QFileInfo(path) == QFileInfo(m_inputPath)) {
-        const QString refused = QStringLiteral("A változat nem írhatja felül a bemenetet; adjon meg más fájlnevet!");
-        m_dialogs->error(this, refused);
-        return refused;
-    }
-    const std::string text = velora::variant_csv_text(m_table.changes());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        const QString failed = QStringLiteral("A(z) %1 nem írható!").arg(QDir::toNativeSeparators(path));
+    const QString failed = saveVariantFile(path, m_inputPath, m_table.changes());
+    if (!failed.isEmpty()) {
         m_dialogs->error(this, failed);
         return failed;
     }
@@ -539,12 +457,8 @@ QString VariantPanel::saveVariant(const QString &path)
 
 QString VariantPanel::loadVariant(const QString &path)
 {
-    QString failed;
-    try {
-        failed = m_table.load(velora::read_variant_csv(enginePath(path)));
-    } catch (const velora::VLError &error) {
-        failed = fromCp1250(error.what());
-    }
+    const VariantFileRead read = readVariantFile(path);
+    QString failed = read.error.isEmpty() ? m_table.load(read.changes) : read.error;
     if (!failed.isEmpty()) {
         failed = QStringLiteral("A változat nem tölthető be: %1").arg(failed);
         m_dialogs->error(this, failed);
@@ -557,23 +471,15 @@ QString VariantPanel::loadVariant(const QString &path)
 
 QString VariantPanel::loadPeriods(const QString &path)
 {
-    QString failed;
-    std::vector<velora::PeriodRow> rows;
-    try {
-        rows = velora::read_periods_csv(enginePath(path));
-        std::vector<velora::StoredSource> sources;
-        for (const VariantRow &row : m_table.rows())
-            sources.push_back(row.source);
-        for (const velora::Period period : {velora::Period::day, velora::Period::evening, velora::Period::night})
-            velora::source_factors(sources, velora::period_changes(rows, period));
-    } catch (const velora::VLError &error) {
-        failed = QStringLiteral("Az időszakok nem tölthetők be: %1").arg(fromCp1250(error.what()));
+    std::vector<velora::StoredSource> sources;
+    for (const VariantRow &row : m_table.rows())
+        sources.push_back(row.source);
+    PeriodsFileRead read = readPeriodsFile(path, sources);
+    if (!read.error.isEmpty()) {
+        m_dialogs->error(this, read.error);
+        return read.error;
     }
-    if (!failed.isEmpty()) {
-        m_dialogs->error(this, failed);
-        return failed;
-    }
-    m_periods = std::move(rows);
+    m_periods = std::move(read.rows);
     refreshButtons();
     setView(VariantView::dayEveningNight);
     return {};

@@ -3,30 +3,31 @@
 // levels follow, re-summed off the GUI thread (the latest change wins)
 // without propagating anything again. Variants are saved and loaded as the
 // CSV of `velora4-contrib --valtozat`; a period table shows the day, the
-// evening, the night and their day-evening-night level.
+// evening, the night and their day-evening-night level. The panel draws;
+// the stores, the files and the re-sums are the core's and the runner's.
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "contrib/day_evening_night.hpp"
 #include "core/grid_raster.h"
+#include "core/grid_receptor.h"
 #include "core/observation_levels.h"
 #include "core/result_ledger.h"
+#include "core/store_standing.h"
 #include "core/variant_resum.h"
 #include "core/variant_table.h"
 
-template <typename T>
-class QFutureWatcher;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class ResumScheduler;
+class StoreShareLoader;
 class UserDialogs;
 class VariantTableModel;
 
@@ -35,10 +36,9 @@ class VariantPanel : public QWidget {
 
 public:
     // Whether the stores beside the input can be used.
-    enum class Standing { none, waiting, stale, usable };
+    using Standing = StoreStanding;
 
     explicit VariantPanel(UserDialogs *dialogs, QWidget *parent = nullptr);
-    ~VariantPanel() override;
     // Wide enough for every column of the table.
     QSize sizeHint() const override;
 
@@ -57,10 +57,12 @@ public:
     // The map finished reading `gridPath`: older re-sums can go.
     void mapShown(const QString &gridPath);
 
-    Standing standing() const { return m_standing; }
+    Standing standing() const { return m_stores.standing; }
     // A variant or a period is shown instead of the run's own map.
     bool active() const;
-    bool resumming() const { return m_runningSerial != 0; }
+    bool resumming() const;
+    // A store's shares for the readout are being read.
+    bool sharesLoading() const;
     const VariantTable &table() const { return m_table; }
     VariantTableModel *model() const { return m_model; }
     QTableView *tableView() const { return m_view_; }
@@ -88,15 +90,13 @@ signals:
 private:
     void variantEdited();
     void requestResum();
-    void startResum();
-    void resumFinished();
+    void resumFinished(const VariantResumResult &result);
     void refreshShares();
     void refreshButtons();
     void showStanding();
     void showMessage(const QString &text, bool warns);
-    QString storePath(velora::StoreMode mode) const;
-    // The store's header when the store answers the input as it stands.
-    std::optional<velora::StoreHeader> usableStoreHeader(velora::StoreMode mode) const;
+    bool gridUsable() const { return m_stores.gridHeader.has_value(); }
+    bool pointsUsable() const { return m_stores.pointsHeader.has_value(); }
 
     UserDialogs *m_dialogs;
     VariantTable m_table;
@@ -115,21 +115,16 @@ private:
 
     QString m_inputPath;
     std::optional<InputHashes> m_hashes;
-    Standing m_standing = Standing::none;
-    bool m_gridUsable = false;
-    bool m_pointsUsable = false;
+    StoreStandingRead m_stores;
     VariantView m_view = VariantView::variant;
     std::vector<velora::PeriodRow> m_periods;
     velora::PeriodWeights m_weights;
     QVector<ObservationLevel> m_points;
-    // The receptor under the pointer (row by row from the top); none when
-    // the pointer is off the grid.
-    std::optional<std::uint64_t> m_pointerReceptor;
-    QString m_pointerText;
+    // The receptor under the pointer; none when the pointer is off the grid.
+    std::optional<GridReceptor> m_pointerReceptor;
 
-    std::shared_ptr<Resummer> m_resummer;
-    QFutureWatcher<VariantResumResult> *m_watcher = nullptr;
-    std::unique_ptr<QTemporaryDir> m_work;
-    quint64 m_runningSerial = 0;
-    quint64 m_latestSerial = 0;
+    ResumScheduler *m_resums = nullptr;
+    // Each usable store's shares, in memory for the readout.
+    StoreShareLoader *m_gridShares = nullptr;
+    StoreShareLoader *m_pointShares = nullptr;
 };

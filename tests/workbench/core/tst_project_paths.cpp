@@ -1,9 +1,11 @@
 // Names derived from the project file's path, and the page headers.
+#include <QFile>
 #include <QTest>
 
 #include <string>
 
 #include "common/file_names.hpp"
+#include "core/path_bytes.h"
 #include "core/project_paths.h"
 
 class TestProjectPaths : public QObject {
@@ -67,6 +69,15 @@ private slots:
         QFETCH(QString, ext);
         QFETCH(QString, expected);
         QCOMPARE(::resultPath(futid, futmag, ext), expected);
+    }
+
+    // A path reaches the engine as the bytes the file system names it with.
+    void path_bytes_are_the_file_systems() {
+        const QString path = QStringLiteral("/p.d/Győr ő ű.inp");
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(pathBytes(path), std::string(native.constData(), std::size_t(native.size())));
+        QCOMPARE(pathFromBytes(pathBytes(path)), path);
+        QCOMPARE(pathBytes(QString()), std::string());
     }
 
     void headers() {

@@ -130,42 +130,6 @@ private slots:
         QCOMPARE(runs.origin().futid, project.futid);
     }
 
-    // Which engine the last observation-point and grid run started, each kind
-    // on its own; the test run and the other children never count.
-    void kept_contributions_follow_the_last_run_of_each_kind()
-    {
-        RunController runs;
-        for (const char *name : {"DosComVelora", "DosComTeszt"})
-            runs.runner(name)->setSearchDirectories({});
-        const QString futid = project.futid;
-        const EngineProgram contrib = EngineProgram::velora4Contrib;
-        const EngineProgram plain = EngineProgram::velora4;
-        struct Step {
-            RunKind kind;
-            ChildCommand command;
-            bool vip;  // keptContributions afterwards
-            bool grid;
-        };
-        const Step steps[] = {
-            {RunKind::vip, engineVip(futid, contrib), true, false},
-            {RunKind::grid, engineGrid(futid, 2, plain), true, false},
-            {RunKind::grid, engineGrid(futid, 2, contrib), true, true},
-            {RunKind::test, engineTest(futid), true, true},
-            {RunKind::contour, script({"exit:0"}), true, true},
-            {RunKind::vip, engineVip(futid, plain), false, true},
-        };
-        QVERIFY(!runs.keptContributions(RunKind::vip));
-        QVERIFY(!runs.keptContributions(RunKind::grid));
-        for (const Step &step : steps) {
-            QVERIFY(runs.start(step.kind, step.command, project));
-            QVERIFY(waitIdle(runs));
-            QCOMPARE(runs.keptContributions(RunKind::vip), step.vip);
-            QCOMPARE(runs.keptContributions(RunKind::grid), step.grid);
-            for (RunKind other : {RunKind::test, RunKind::contour, RunKind::dxf})
-                QVERIFY(!runs.keptContributions(other));
-        }
-    }
-
     // Closing the window: the running child is killed and the run ends.
     void closing_stops_what_runs()
     {

@@ -177,6 +177,46 @@ private slots:
         }
         QVERIFY2(std::abs(banded - 400) <= 2, qPrintable(QString::number(banded)));
     }
+
+    // A page too narrow for the map beside the legend has the map below it,
+    // whole, and the legend on no part of it.
+    void a_narrow_page_has_the_map_below_the_legend()
+    {
+        NoiseMapContent content;
+        content.raster = smallGrid();
+        const NoiseMapPicture picture(std::move(content));
+        MapLayers layers;
+        layers.contours = false;
+        const QRectF page(0, 0, 260, 900);
+        QImage image(page.size().toSize(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        paintMapPage(painter, page, picture, layers, MapFrame{}, 1.0);
+        const QSizeF legend = picture.legendSize(painter);
+        painter.end();
+        // Every band colour of the map lies below the legend, 62 dB in two
+        // rows of the grid's three.
+        int loud = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colourOf(62.0) && y > legend.height() + 60)
+                    ++loud;
+        QVERIFY2(loud > 100 * 60, qPrintable(QString::number(loud)));
+
+        const QRectF room(0, 0, 300, 800);
+        const QSizeF map_m(40, 30);
+        const struct {
+            QRectF legend;
+            QRectF expected;
+        } cases[] = {
+            {QRectF(0, 0, 100, 300), QRectF(100, 0, 200, 800)},    // beside: half the width left
+            {QRectF(0, 0, 200, 300), QRectF(0, 300, 300, 500)},    // below: larger than beside
+            {QRectF(200, 0, 100, 300), QRectF(0, 0, 200, 800)},    // a legend on the right
+            {QRectF(0, 0, 300, 800), room},                        // no strip left
+            {QRectF(), room},                                      // no legend
+        };
+        for (const auto &entry : cases)
+            QCOMPARE(mapRoomBesideLegend(room, entry.legend, map_m, 8.0), entry.expected);
+    }
 };
 
 QTEST_MAIN(TestNoiseMapPicture)

@@ -119,7 +119,6 @@ private slots:
         QCOMPARE(fileBytes(folder.filePath(vip ? "egy projekt/a b-vip.out"
                                                : "egy projekt/a b-rechalo.out")),
                  QByteArray("sz\xe1m\xedt\xe1s\r\n"));
-        QCOMPARE(window.runs().keptContributions(vip ? RunKind::vip : RunKind::grid), keep);
     }
 
     // A missing companion fails the run as a missing engine does, and the
@@ -180,7 +179,6 @@ private slots:
         clickButton(&window, "sbFuttat");
         QTRY_VERIFY(QFile::exists(started));
         QVERIFY(!keepBox(window)->isEnabled());
-        QVERIFY(window.runs().keptContributions(RunKind::grid));
         clickButton(&window, "sbFuttat");
         QVERIFY(waitIdle(window));
         QVERIFY(keepBox(window)->isEnabled());
@@ -197,8 +195,6 @@ private slots:
         QVERIFY2(historyLines(window).last().contains(QStringLiteral("   velora4 \"") + second +
                                                       "\" vip ...OK"),
                  qPrintable(historyLines(window).last()));
-        QVERIFY(!window.runs().keptContributions(RunKind::vip));
-        QVERIFY(window.runs().keptContributions(RunKind::grid));
         QVERIFY(dialogs.shown.isEmpty());
     }
 };

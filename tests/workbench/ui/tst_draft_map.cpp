@@ -105,6 +105,8 @@ private slots:
         QVERIFY(writeResult(stem + ".mxc", extentsFile(50), 60));
         QVERIFY(writeResult(stem + "-vazlat.dat", gridFile(60), 60));
         QVERIFY(writeResult(stem + "-vazlat.mxc", extentsFile(60), 60));
+        QVERIFY(writeResult(stem + ".vdat", "V1	10 30	4	55.0
+", 60));
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         window.resize(1200, 900);
@@ -125,6 +127,8 @@ private slots:
         QVERIFY(!mapStatus(window)->isVisible());
         QVERIFY(!panel->view()->picture()->content().title.contains(QStringLiteral("VÁZLAT")));
         QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB]"));
+        QCOMPARE(panel->view()->picture()->content().receivers.size(), 1);
+        QCOMPARE(panel->view()->picture()->content().receivers[0].level_db, std::optional<double>(55.0));
 
         choice->setChecked(true);
         QVERIFY(waitSettled(window));
@@ -137,6 +141,9 @@ private slots:
                                 "nem a pontos számításét."));
         QVERIFY(panel->view()->picture()->content().title.contains(QStringLiteral("VÁZLAT")));
         QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB] – VÁZLAT"));
+        // The draft computes no observation point: the exact run's levels
+        // are not drawn over it as if they were the draft's.
+        QVERIFY(panel->view()->picture()->content().receivers.isEmpty());
         // Made after the input: the draft is of the input as it is now, and
         // the line above the map speaks of the draft.
         QVERIFY(labelText(window, "lbEredmenyTERKEP").startsWith(QStringLiteral("A vázlat")));
@@ -148,6 +155,7 @@ private slots:
         QVERIFY(levelUnder(window, {10, 10}).endsWith(QStringLiteral("LAeq: 52,0 dB")));
         QVERIFY(!mapStatus(window)->isVisible());
         QCOMPARE(panel->view()->picture()->legendHeading(), QStringLiteral("LAeq [dB]"));
+        QCOMPARE(panel->view()->picture()->content().receivers.size(), 1);
         QVERIFY(labelText(window, "lbEredmenyTERKEP").startsWith(QStringLiteral("Az eredmények")));
     }
 

@@ -287,6 +287,43 @@ private slots:
         named<QCheckBox>(&dialog, "cbMeretaranyos")->setChecked(false);
         QVERIFY(!dialog.request().scaleDenominator);
     }
+
+    // A view too narrow for the map beside the legend's sheet lays the map
+    // below it: the legend never covers the map's edge, however narrow.
+    void the_legend_never_covers_the_fitted_map()
+    {
+        NoiseMapContent content;
+        content.raster.columns = 4;
+        content.raster.rows = 3;
+        content.raster.x0_m = 1000.0;
+        content.raster.y0_m = 2020.0;
+        content.raster.dx_m = 10.0;
+        content.raster.dy_m = -10.0;
+        content.raster.level_db = QVector<float>(12, 55.0f);
+        NoiseMapView view;
+        // A large font, as on a screen of many dots: a wide legend.
+        QFont large = view.font();
+        large.setPixelSize(22);
+        view.setFont(large);
+        view.setPicture(std::make_shared<const NoiseMapPicture>(std::move(content)));
+        for (const QSize size : {QSize(900, 600), QSize(320, 700), QSize(280, 420), QSize(200, 600), QSize(900, 200)}) {
+            view.resize(size);
+            view.fitToMap();
+            const PlanViewport &shown = view.viewport();
+            const QRectF bounds_m = view.picture()->bounds_m();
+            const QRectF map_px =
+                QRectF(shown.toScreen(bounds_m.topLeft()), shown.toScreen(bounds_m.bottomRight())).normalized();
+            const QRectF legend_px = view.legendSheet_px();
+            QVERIFY(!legend_px.isEmpty());
+            QVERIFY2(!map_px.intersects(legend_px),
+                     qPrintable(QStringLiteral("%1x%2: map %3,%4 %5x%6, legend %7x%8")
+                                    .arg(size.width()).arg(size.height())
+                                    .arg(map_px.x()).arg(map_px.y()).arg(map_px.width()).arg(map_px.height())
+                                    .arg(legend_px.right()).arg(legend_px.bottom())));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-0.5, -0.5, 0.5, 0.5).contains(map_px),
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        }
+    }
 };
 
 QTEST_MAIN(TestNoiseMapTab)

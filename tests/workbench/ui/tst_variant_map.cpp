@@ -3,14 +3,17 @@
 // bytes `velora4-contrib --valtozat` writes for the same change, variants
 // go to and come from its CSV, a period table shows the day-evening-night
 // map the program writes, and a store of an earlier input is refused.
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "contrib/contribution_store.hpp"
 #include "core/input_check.h"
 #include "ui/calculation_page.h"
 #include "ui/input_editor.h"
@@ -54,6 +57,37 @@ int contrib(const QString &folder, const QStringList &arguments)
     if (!process.waitForFinished(120000))
         return -1;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The store at `path` again with every energy ten times as large (10 dB
+// louder everywhere), its header as it was.
+void rewriteTenTimesLouder(const QString &path)
+{
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    velora::ContributionStoreReader reader(bytes);
+    std::vector<velora::ReceiverRecord> records;
+    velora::ReceiverRecord record;
+    while (reader.next(record))
+        records.push_back(record);
+    velora::ContributionStoreWriter writer(bytes, reader.header());
+    for (velora::ReceiverRecord &louder : records) {
+        for (double &energy : louder.totals)
+            energy *= 10.0;
+        for (double &energy : louder.energies)
+            energy *= 10.0;
+        writer.append(louder.totals.data(), louder.energies.data());
+    }
+    writer.commit();
+}
+
+// The run's level in the readout under the pointer ("...: a számításban 52,3 dB").
+std::optional<double> runLevelIn(const QString &readout)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("a számításban ([0-9]+,[0-9]) dB")).match(readout);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QLocale(QLocale::Hungarian).toDouble(match.captured(1));
 }
 
 int rowOf(const VariantTable &table, const char *id)
@@ -253,6 +287,48 @@ private slots:
         // Back to the text the stores were made from: usable again.
         panel->setVariantContext(m_input, InputHashes{m_reading.vipHash, m_reading.gridHash});
         QCOMPARE(variants->standing(), VariantPanel::Standing::usable);
+    }
+
+    // The readout under the pointer answers from memory: the grid's store is
+    // read once, off the window's thread, and again only when it changes.
+    void the_pointer_readout_answers_from_memory()
+    {
+        ScriptedDialogs dialogs;
+        auto panel = openPanel(dialogs);
+        QVERIFY(waitMap(*panel));
+        VariantPanel *variants = panel->variants();
+        auto *place = panel->findChild<QComboBox *>("cbReszesedesHelye");
+        QCOMPARE(place->itemData(0).toInt(), -1);
+        place->setCurrentIndex(0);
+        const GridRaster raster = panel->view()->picture()->content().raster;
+        auto *readout = panel->findChild<QLabel *>("lbValtozatPont");
+        variants->pointerAt(raster.position(1, 1), &raster);
+        QTRY_VERIFY_WITH_TIMEOUT(runLevelIn(readout->text()), 20000);
+        const double first_db = *runLevelIn(readout->text());
+
+        // The store gone from the disk, the pointer still has its answer.
+        const QString store = m_folder.filePath("kis.contrib");
+        const QString away = m_folder.filePath("kis.contrib.el");
+        QVERIFY(QFile::rename(store, away));
+        variants->pointerAt(raster.position(2, 1), &raster);
+        const QString moved = readout->text();
+        QFile::rename(away, store);
+        QVERIFY2(runLevelIn(moved), qPrintable(moved));
+        QVERIFY2(moved.contains(QLocale(QLocale::Hungarian).toString(raster.position(2, 1).x(), 'f', 0)),
+                 qPrintable(moved));
+
+        // A store written again is read again.
+        const QByteArray kept = readBytes(store);
+        rewriteTenTimesLouder(store);
+        QFile rewritten(store);
+        QVERIFY(rewritten.open(QIODevice::ReadWrite));
+        QVERIFY(rewritten.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        rewritten.close();
+        panel->setVariantContext(m_input, InputHashes{m_reading.vipHash, m_reading.gridHash});
+        variants->pointerAt(raster.position(1, 1), &raster);
+        QTRY_VERIFY_WITH_TIMEOUT(runLevelIn(readout->text()) && std::abs(*runLevelIn(readout->text()) - first_db - 10.0) < 0.11,
+                                 20000);
+        QVERIFY(writeBytes(store, kept));
     }
 
     void applying_writes_only_the_changed_numbers_as_one_undo_step()
