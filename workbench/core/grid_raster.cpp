@@ -1,6 +1,5 @@
 #include "core/grid_raster.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QByteArray>
 
@@ -10,6 +9,7 @@
 
 #include "common/grid_result_file.hpp"
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 
 namespace {
 
@@ -21,8 +21,6 @@ constexpr double smallest_step_m = 0.084;
 QString notAGrid(const QString &path, const QString &reason) {
     return QStringLiteral("A(z) '%1' nem receptorháló-eredmény: %2.").arg(QFileInfo(path).fileName(), reason);
 }
-
-std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 GridRasterRead rasterOf(const velora::GridFileRead &read, const QString &datPath) {
     GridRasterRead result;
@@ -79,9 +77,9 @@ float GridRaster::at(int column, int row) const {
 }
 
 GridRasterRead readGridRaster(const QString &datPath, const QString &extentsPath) {
-    return rasterOf(velora::read_grid_result(localPath(datPath), localPath(extentsPath)), datPath);
+    return rasterOf(velora::read_grid_result(pathBytes(datPath), pathBytes(extentsPath)), datPath);
 }
 
 GridRasterRead readGridRaster(const QString &datPath) {
-    return rasterOf(velora::read_grid_levels_file(localPath(datPath)), datPath);
+    return rasterOf(velora::read_grid_levels_file(pathBytes(datPath)), datPath);
 }

@@ -1,13 +1,13 @@
 #include "core/variant_apply.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <string>
 #include <string_view>
 
 #include "contrib/input_source_edits.hpp"
 #include "core/cp1250.h"
+#include "core/path_bytes.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ VariantApplyPlan planVariantApply(const QString &inputText, const QString &input
                             : inputPath;
     const velora::InputEditPlan planned =
         velora::plan_source_edits(std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                  QFile::encodeName(projectPath).toStdString(), changes);
+                                  pathBytes(projectPath), changes);
     VariantApplyPlan plan;
     for (const std::string &refusal : planned.refusals)
         plan.refusals << fromCp1250(QByteArrayView(refusal.data(), qsizetype(refusal.size())));
