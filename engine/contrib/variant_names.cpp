@@ -4,6 +4,7 @@
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -70,7 +71,7 @@ void check_no_other_input(const std::string& input_path, const std::string& qual
             continue;
         }
         const std::string_view rest = std::string_view(name).substr(own_stem.size());
-        if (is_own_result(input_path, name)) continue;
+        if (is_own_result(input_path, name) || is_whole_file_temporary(name)) continue;
         if (rest.empty() || (rest.front() == '.' && !is_reserved_suffix(rest))) {
             throw VLError(cat({"a(z) ", shown_file_name(it->path().string()),
                                " bemenet eredményei ugyanezeket a neveket viselik, "

@@ -4,6 +4,7 @@
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -31,6 +32,8 @@ void check_draft_names_free(const std::string& input_path) {
             !equal_ignoring_case(std::string_view(name).substr(0, draft_stem.size()), draft_stem)) {
             continue;
         }
+        // A killed draft's leftover is its own, not another input's.
+        if (is_whole_file_temporary(name)) continue;
         const std::string_view rest = std::string_view(name).substr(draft_stem.size());
         if (rest.front() != '.') continue;
         bool reserved = false;

@@ -116,18 +116,9 @@ TEST(WholeFile, TemporaryNamesAreRecognised) {
 }
 
 #ifndef _WIN32
-// A process that has ended and been reaped: its id names no process.
-std::uint64_t ended_process_id() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return static_cast<std::uint64_t>(child);
-}
-
 TEST(WholeFile, OnlyDeadLeftoversOfTheSameFileAreRemoved) {
     TempDir dir;
-    const std::uint64_t dead = ended_process_id();
+    const std::uint64_t dead = testing::ended_process_id();
     const pid_t sleeper = fork();
     if (sleeper == 0) {
         pause();

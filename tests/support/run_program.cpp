@@ -204,6 +204,15 @@ std::string read_file(const fs::path& path) {
     return bytes.str();
 }
 
+std::uint64_t ended_process_id() {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return static_cast<std::uint64_t>(child);
+}
+
 std::vector<std::string> temporaries_in(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -80,6 +80,10 @@ private:
 
 std::string read_file(const std::filesystem::path& path);
 
+// The id of a process that has ended and been reaped: it names no running
+// process, as that of a run killed while writing.
+std::uint64_t ended_process_id();
+
 // The names of the files in `folder` that are temporaries of a file being
 // written whole (common/whole_file.hpp): none once every writer is done.
 std::vector<std::string> temporaries_in(const std::filesystem::path& folder);
