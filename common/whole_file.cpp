@@ -208,7 +208,7 @@ bool WholeFileWriter::finish() {
 
 bool WholeFileWriter::move_into_place() {
     if (committed_) return true;
-    if (finished_ && rename_over(temporary_path_, final_path_)) {
+    if (finished_ && !rename_over(temporary_path_, final_path_)) {
         committed_ = true;
         return true;
     }
@@ -257,16 +257,18 @@ std::vector<std::string> remove_dead_temporaries(const std::string& final_path) 
     return removed;
 }
 
-bool rename_over(const std::string& temporary_path, const std::string& final_path) {
+std::error_code rename_over(const std::string& temporary_path, const std::string& final_path) {
 #ifdef _WIN32
-    return MoveFileExW(fs::path(temporary_path).c_str(), fs::path(final_path).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(fs::path(temporary_path).c_str(), fs::path(final_path).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    }
+    return {};
 #else
     std::error_code error;
     fs::rename(temporary_path, final_path, error);
-    if (error) return false;
-    sync_folder_of(final_path);
-    return true;
+    if (!error) sync_folder_of(final_path);
+    return error;
 #endif
 }
 

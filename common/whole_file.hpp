@@ -35,6 +35,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace velora {
@@ -97,8 +98,8 @@ std::string temporary_path_for(const std::string& final_path);
 std::vector<std::string> remove_dead_temporaries(const std::string& final_path);
 
 // Renames `temporary_path` over `final_path`, replacing it also on Windows;
-// false when it failed (the temporary is left as it is).
-bool rename_over(const std::string& temporary_path, const std::string& final_path);
+// the system's error when it failed (the temporary is left as it is).
+std::error_code rename_over(const std::string& temporary_path, const std::string& final_path);
 
 // Whether a file name (no folder) has the temporary pattern, of any final
 // name: the checks of result names pass over a leftover as no one's input.
