@@ -3,12 +3,12 @@
 #include <cpl_conv.h>
 #include <cpl_error.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
 #include "common/file_names.hpp"
 #include "common/text_encoding.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -91,6 +91,15 @@ OGRSpatialReference spatial_reference(const CrsChoice& choice) {
     return reference;
 }
 
+namespace {
+
+void remove_journals(const std::string& database_path) {
+    std::error_code ignored;
+    for (const char* journal : {"-journal", "-wal", "-shm"}) fs::remove(database_path + journal, ignored);
+}
+
+}  // namespace
+
 void require_plain_file_path(const std::string& path) {
     std::error_code error;
     const std::string absolute = fs::absolute(path, error).string();
@@ -100,31 +109,22 @@ void require_plain_file_path(const std::string& path) {
     }
 }
 
-OutputFile::OutputFile(std::string final_path, std::string_view extension)
-    : final_path_(std::move(final_path)) {
+OutputFile::OutputFile(std::string final_path) : final_path_(std::move(final_path)) {
     require_plain_file_path(final_path_);
-    const std::string stem = final_path_.substr(0, final_path_.size() - extension.size());
-    // A name nobody uses yet: whatever is there may belong to someone else.
-    std::error_code error;
-    for (int attempt = 0;; ++attempt) {
-        temporary_path_ = cat(
-            {stem, ".", std::to_string(getpid()), "-", std::to_string(attempt), ".tmp", extension});
-        if (!fs::exists(fs::symlink_status(temporary_path_, error))) break;
-    }
+    // A run killed while GDAL wrote left its file and SQLite's journals.
+    for (const std::string& leftover : remove_dead_temporaries(final_path_)) remove_journals(leftover);
+    temporary_path_ = temporary_path_for(final_path_);
 }
 
 OutputFile::~OutputFile() {
     if (committed_) return;
     std::error_code ignored;
-    for (const char* journal : {"", "-journal", "-wal", "-shm"}) {
-        fs::remove(temporary_path_ + journal, ignored);
-    }
+    fs::remove(temporary_path_, ignored);
+    remove_journals(temporary_path_);
 }
 
 void OutputFile::commit() {
-    std::error_code error;
-    fs::rename(temporary_path_, final_path_, error);
-    if (error) {
+    if (const std::error_code error = rename_over(temporary_path_, final_path_)) {
         throw VLError(cat({"A(z) '", shown_file_name(final_path_), "' fájl nem írható: "_w,
                            convert_to_windows1250(error.message()).text}));
     }

@@ -49,15 +49,16 @@ std::string utf8(std::string_view windows1250);
 
 OGRSpatialReference spatial_reference(const CrsChoice& choice);
 
-// A file written under a temporary name beside its final one (same folder,
-// so the rename cannot cross file systems). Unless committed, the temporary
+// A file written under a temporary name beside its final one, in the
+// pattern of common/whole_file.hpp (same folder, so the rename cannot cross
+// file systems); GDAL writes it itself. Unless committed, the temporary
 // file and the journals SQLite may leave beside it are removed; whatever
 // had the final name before stays untouched until the commit replaces it.
+// A killed run's leftovers of the same name are removed when the next one
+// starts.
 class OutputFile {
 public:
-    // `final_path` must end in `extension` (".tif", ".gpkg"), which the
-    // temporary name keeps so that GDAL's drivers accept it.
-    OutputFile(std::string final_path, std::string_view extension);
+    explicit OutputFile(std::string final_path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

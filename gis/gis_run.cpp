@@ -150,11 +150,11 @@ void make_gis_map(const GisSite& site, const GisOptions& options, std::ostream& 
 
     // Every file is complete before any takes its name.
     const std::vector<NoiseBand> bands = noise_bands(options.levels);
-    OutputFile geotiff(geotiff_path(site.input_path, site.qualifier), result_suffix::noise_map_raster);
-    OutputFile raster_style(raster_style_path(site.input_path, site.qualifier), result_suffix::layer_style);
-    OutputFile package(band_package_path(site.input_path, site.qualifier), ".gpkg");
+    OutputFile geotiff(geotiff_path(site.input_path, site.qualifier));
+    OutputFile raster_style(raster_style_path(site.input_path, site.qualifier));
+    OutputFile package(band_package_path(site.input_path, site.qualifier));
     std::optional<OutputFile> colour_table;
-    if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path, site.qualifier), ".txt");
+    if (options.colour_table) colour_table.emplace(colour_table_path(site.input_path, site.qualifier));
     write_geotiff(geotiff.temporary_path(), raster, reference);
     write_text_file(raster_style, raster_style_qml(bands));
     write_band_package(package.temporary_path(), site, raster, options.levels, reference, out);

@@ -1,11 +1,13 @@
-// A drawing is written under a temporary name in its own folder and takes
-// its final name only when it is complete, so a failed run leaves no partial
-// drawing and never spoils a complete one from an earlier run.
+// A drawing is written whole or not at all (common/whole_file.hpp): under a
+// temporary name in its own folder, taking its final name only when it is
+// complete, so a failed or killed run leaves no partial drawing and never
+// spoils a complete one from an earlier run.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <string>
+
+#include "common/whole_file.hpp"
 
 namespace isodxf {
 
@@ -13,22 +15,16 @@ class DrawingFile {
 public:
     // Throws BadConversion when the temporary file cannot be created.
     explicit DrawingFile(const std::string& final_name);
-    // Removes the temporary file unless the drawing was completed.
-    ~DrawingFile();
-    DrawingFile(const DrawingFile&) = delete;
-    DrawingFile& operator=(const DrawingFile&) = delete;
 
-    std::ostream& stream() { return stream_; }
+    std::ostream& stream() { return file_.stream(); }
 
     // Closes the file and gives it its final name, replacing an earlier
     // drawing. Throws BadConversion when anything could not be written.
+    // Without it the temporary file is removed.
     void complete();
 
 private:
-    std::string final_name_;
-    std::filesystem::path temporary_;
-    std::ofstream stream_;
-    bool completed_ = false;
+    velora::WholeFileWriter file_;
 };
 
 }  // namespace isodxf

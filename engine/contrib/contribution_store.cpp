@@ -22,7 +22,7 @@ constexpr std::array<char, 8> magic = {'V', 'L', '4', 'C', 'T', 'R', 'B', '\x1A'
 constexpr std::array<char, 8> end_mark = {'V', 'L', '4', 'C', 'V', 'E', 'G', 'E'};
 
 template <typename T>
-void put(std::ofstream& file, T value) {
+void put(std::ostream& file, T value) {
     file.write(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -43,9 +43,9 @@ std::uint64_t record_bytes(const StoreHeader& header) {
 }  // namespace
 
 ContributionStoreWriter::ContributionStoreWriter(std::string final_path, const StoreHeader& header)
-    : final_path_(std::move(final_path)), temporary_path_(final_path_ + ".tmp"), header_(header) {
-    file_.open(temporary_path_, std::ios::binary | std::ios::trunc);
-    if (!file_) throw store_error(final_path_, "nem írható!"_w);
+    : final_path_(std::move(final_path)), whole_file_(final_path_), file_(whole_file_.stream()),
+      header_(header) {
+    if (!whole_file_.is_open()) throw store_error(final_path_, "nem írható!"_w);
     file_.write(magic.data(), magic.size());
     put(file_, contribution_store_version);
     put(file_, static_cast<std::uint8_t>(header.mode));
@@ -66,12 +66,7 @@ ContributionStoreWriter::ContributionStoreWriter(std::string final_path, const S
     if (!file_) throw store_error(final_path_, "nem írható!"_w);
 }
 
-ContributionStoreWriter::~ContributionStoreWriter() {
-    if (committed_) return;
-    file_.close();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_path_, ignored);
-}
+ContributionStoreWriter::~ContributionStoreWriter() = default;
 
 void ContributionStoreWriter::append(const double* totals, const double* energies) {
     const std::size_t slots = header_.slot_count;
@@ -87,12 +82,7 @@ void ContributionStoreWriter::commit() {
     }
     file_.write(end_mark.data(), end_mark.size());
     put(file_, written_);
-    file_.close();
-    if (!file_) throw store_error(final_path_, "nem írható!"_w);
-    std::error_code failed;
-    std::filesystem::rename(temporary_path_, final_path_, failed);
-    if (failed) throw store_error(final_path_, "nem írható!"_w);
-    committed_ = true;
+    if (!whole_file_.commit()) throw store_error(final_path_, "nem írható!"_w);
 }
 
 ContributionStoreReader::ContributionStoreReader(const std::string& path) : path_(path) {

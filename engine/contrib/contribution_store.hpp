@@ -3,8 +3,8 @@
 // the energy each entered source delivers there, so that variants and
 // periods are re-summed without propagating anything again.
 //
-// Binary, little-endian, versioned; written receiver after receiver under a
-// temporary name and renamed when complete, read receiver after receiver,
+// Binary, little-endian, versioned; written receiver after receiver and
+// whole or not at all (common/whole_file.hpp), read receiver after receiver,
 // so that a town-sized grid never has to be in memory at once. The reader
 // refuses a foreign, newer or truncated file. Throws VLError on every
 // problem with a file.
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/whole_file.hpp"
 #include "model/model.hpp"
 
 namespace velora {
@@ -81,11 +82,10 @@ public:
 
 private:
     std::string final_path_;
-    std::string temporary_path_;
-    std::ofstream file_;
+    WholeFileWriter whole_file_;
+    std::ostream& file_;
     StoreHeader header_;
     std::uint64_t written_ = 0;
-    bool committed_ = false;
 };
 
 class ContributionStoreReader {

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "contrib/contrib_site.hpp"
 #include "contrib/contribution_store.hpp"
@@ -57,10 +56,10 @@ void write_contribution_table(const Model& model, const std::string& input_path,
     const std::size_t slots = header.slot_count;
 
     const std::string path = path_with_ext(input_path, result_suffix::contribution_table);
-    const std::string temporary = path + ".tmp";
     try {
-        std::ofstream csv(temporary, std::ios::binary | std::ios::trunc);
-        if (!csv) throw VLError("");
+        WholeFileWriter table(path);
+        if (!table.is_open()) throw VLError("");
+        std::ostream& csv = table.stream();
         set_console_format(csv);
         csv << std::setprecision(2);
         csv << "'Vizsgálati pont';'Forrás azonosító';'Szint [dB]';'Részarány [%]';'Rang';"
@@ -78,12 +77,8 @@ void write_contribution_table(const Model& model, const std::string& input_path,
             }
             write_point_rows(csv, point.id, header, heard);
         }
-        csv.close();
-        if (csv.fail()) throw VLError("");
-        std::filesystem::rename(temporary, path);
+        if (!table.commit()) throw VLError("");
     } catch (const std::exception& error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         if (dynamic_cast<const VLError*>(&error) && *error.what() != '\0') throw;
         throw VLError(cat({"A(z) '", path, "' hozzájárulási táblázat nem írható."_w}));
     }

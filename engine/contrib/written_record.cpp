@@ -7,6 +7,7 @@
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
 
@@ -57,20 +58,9 @@ void record_written_files(const std::string& input_path, const std::vector<std::
     if (names.size() == before) return;
     // Whole or not at all: a record cut short would disown files.
     const std::string path = record_path(input_path);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& name : names) file << name << "\r\n";
-        if (!file.flush()) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw VLError(cat({"A(z) '", shown_file_name(path), "' nem írható."_w}));
-        }
-    }
-    std::error_code failed;
-    fs::rename(temporary, path, failed);
-    if (failed) {
-        fs::remove(temporary, failed);
+    std::string text;
+    for (const std::string& name : names) text += name + "\r\n";
+    if (!write_whole_file(path, text)) {
         throw VLError(cat({"A(z) '", shown_file_name(path), "' nem írható."_w}));
     }
 }

@@ -1,7 +1,6 @@
 #include "merge/merge_run.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "common/result_names.hpp"
 #include "common/text_encoding.hpp"
 #include "common/text_lines.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -127,19 +127,6 @@ BandContent read_band(const MergeSite& site, const BandFile& file, std::string& 
     return band;
 }
 
-void remove_quietly(const std::string& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
-
-// Writes `text` under a temporary name beside `path`; the caller renames it.
-bool write_temporary(const std::string& temporary, const std::string& text) {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    return !file.fail();
-}
-
 }  // namespace
 
 int plan_bands(const MergeSite& site, std::uint64_t rows_per_band, std::ostream& out,
@@ -153,12 +140,7 @@ int plan_bands(const MergeSite& site, std::uint64_t rows_per_band, std::ostream&
         end_line(out);
         return 0;
     }
-    const std::string temporary = path + ".tmp";
-    std::error_code renamed;
-    if (write_temporary(temporary, text)) fs::rename(temporary, path, renamed);
-    else renamed = std::make_error_code(std::errc::io_error);
-    if (renamed) {
-        remove_quietly(temporary);
+    if (!write_whole_file(path, text)) {
         return refuse({cat({shown, " nem írható"_w})}, "A sávterv nem készült el."_w, err);
     }
     out << shown << ": " << plan.bands.size() << " sáv, sávonként "_w << rows_per_band
@@ -197,45 +179,36 @@ int merge_bands(const MergeSite& site, std::ostream& out, std::ostream& err) {
 
     const std::string dat_path = path_with_ext(site.input_path, result_suffix::grid_levels);
     const std::string mxc_path = path_with_ext(site.input_path, result_suffix::grid_extents);
-    const std::string dat_temporary = dat_path + ".tmp";
-    const std::string mxc_temporary = mxc_path + ".tmp";
     std::vector<std::string> problems;
     double max_level_db = 0.0;
-    {
-        std::ofstream dat(dat_temporary, std::ios::binary | std::ios::trunc);
-        if (!dat) return refuse({cat({shown_file_name(dat_temporary), " nem írható"_w})}, nothing_written, err);
-        // Every band is checked, so that one refusal names all bad bands.
-        for (const BandFile& file : selection.bands) {
-            std::string content;
-            const BandContent band = read_band(site, file, content);
-            if (!band.sound()) {
-                problems.push_back(cat({shown_file_name(file.path), " (sorok "_w,
-                                        band_range_text(file.band), "): ", band.problem}));
-                continue;
-            }
-            max_level_db = std::max(max_level_db, band.max_level_db);
-            if (problems.empty()) dat << content;
+    const auto unwritable = [&](const std::string& path, std::string_view why) {
+        return refuse({cat({shown_file_name(path), why})}, nothing_written, err);
+    };
+    // Both files complete before either is renamed, the ".mxc" last, as
+    // the engine writes them.
+    WholeFileWriter dat(dat_path);
+    if (!dat.is_open()) return unwritable(dat_path, " nem írható"_w);
+    // Every band is checked, so that one refusal names all bad bands.
+    for (const BandFile& file : selection.bands) {
+        std::string content;
+        const BandContent band = read_band(site, file, content);
+        if (!band.sound()) {
+            problems.push_back(cat({shown_file_name(file.path), " (sorok "_w,
+                                    band_range_text(file.band), "): ", band.problem}));
+            continue;
         }
-        dat.close();
-        if (problems.empty() && dat.fail()) problems.push_back(cat({shown_file_name(dat_path), " nem írható"_w}));
+        max_level_db = std::max(max_level_db, band.max_level_db);
+        if (problems.empty()) dat.stream() << content;
     }
-    if (problems.empty()) {
-        std::ofstream mxc(mxc_temporary, std::ios::binary | std::ios::trunc);
-        mxc.imbue(std::locale::classic());
-        mxc << std::fixed;
-        write_grid_extents(mxc, site.grid, max_level_db);
-        mxc.close();
-        if (mxc.fail()) problems.push_back(cat({shown_file_name(mxc_path), " nem írható"_w}));
-    }
-    std::error_code renamed;
-    if (problems.empty()) fs::rename(dat_temporary, dat_path, renamed);
-    if (problems.empty() && !renamed) fs::rename(mxc_temporary, mxc_path, renamed);
-    if (renamed) problems.push_back(cat({shown_file_name(dat_path), " nem nevezhető át"_w}));
-    if (!problems.empty()) {
-        remove_quietly(dat_temporary);
-        remove_quietly(mxc_temporary);
-        return refuse(problems, nothing_written, err);
-    }
+    if (!problems.empty()) return refuse(problems, nothing_written, err);
+    if (!dat.finish()) return unwritable(dat_path, " nem írható"_w);
+    WholeFileWriter mxc(mxc_path);
+    mxc.stream().imbue(std::locale::classic());
+    mxc.stream() << std::fixed;
+    write_grid_extents(mxc.stream(), site.grid, max_level_db);
+    if (!mxc.finish()) return unwritable(mxc_path, " nem írható"_w);
+    if (!dat.move_into_place()) return unwritable(dat_path, " nem nevezhető át"_w);
+    if (!mxc.move_into_place()) return unwritable(mxc_path, " nem nevezhető át"_w);
     out << shown_file_name(dat_path) << ", " << shown_file_name(mxc_path) << ": "
         << selection.bands.size() << " sávból "_w << site.grid.rows << " sor, max. dB = "_w
         << std::setprecision(1) << max_level_db;

@@ -1,19 +1,13 @@
 #include "runs/backup.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace velora {
 using namespace literals;
@@ -44,29 +38,13 @@ double get_double(const unsigned char* at) {
     return value;
 }
 
-// Writes `bytes` to a temporary file beside `path`, makes it durable and
-// renames it over `path`: readers see the old file or the new one, never a
-// torn one.
+// Readers see the old file or the new one, never a torn one.
 void replace_file(const std::string& path, const std::vector<unsigned char>& bytes,
                   std::string_view tag, std::string_view cannot_open, std::string_view cannot_write) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) throw VLError(cat({tag, cannot_open, path}));
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-#ifdef _WIN32
-    written = _commit(_fileno(file)) == 0 && written;
-#else
-    written = fsync(fileno(file)) == 0 && written;
-#endif
-    std::fclose(file);
-    std::error_code renamed;
-    if (written) std::filesystem::rename(temporary, path, renamed);
-    if (!written || renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw VLError(cat({tag, cannot_write, path}));
-    }
+    WholeFileWriter file(path);
+    if (!file.is_open()) throw VLError(cat({tag, cannot_open, path}));
+    file.stream().write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file.commit()) throw VLError(cat({tag, cannot_write, path}));
 }
 
 void info_line(std::ostream& out, std::string_view text, std::string_view detail) {

@@ -2,9 +2,8 @@
 //
 // The data file holds one fixed-size record per receptor in grid order; the
 // index holds the worker count, the time of writing and the hash of the
-// input. Each file is written to a temporary file beside it, synced and then
-// renamed over the old one, data first and index second, so a run killed at
-// any instant leaves a consistent pair. Writing throws VLError ("##1: ",
+// input. Each file is written whole (common/whole_file.hpp), data first and
+// index second, so a run killed at any instant leaves a consistent pair. Writing throws VLError ("##1: ",
 // "##3: "); reading never throws and reports problems as "INFO: " lines.
 #pragma once
 

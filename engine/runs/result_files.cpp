@@ -1,12 +1,12 @@
 #include "runs/result_files.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 
 #include "common/file_names.hpp"
 #include "common/result_names.hpp"
+#include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
@@ -22,17 +22,20 @@ namespace {
     throw VLError(cat({tag, "A(z) '", path, "' eredményfájl nem írható, az eredmény elveszne."_w}));
 }
 
-std::ofstream open_result_file(std::string_view tag, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) fail_result_file(tag, path);
-    file.imbue(std::locale::classic());
-    file << std::fixed;
-    return file;
+// The file is written under a temporary name and replaces the final one
+// only when complete: a failed or killed run keeps the previous results.
+void open_result_file(WholeFileWriter& file, std::string_view tag) {
+    if (!file.is_open()) fail_result_file(tag, file.final_path());
+    file.stream().imbue(std::locale::classic());
+    file.stream() << std::fixed;
 }
 
-void close_result_file(std::ofstream& file, std::string_view tag, const std::string& path) {
-    file.close();
-    if (file.fail()) fail_result_file(tag, path);
+void finish_result_file(WholeFileWriter& file, std::string_view tag) {
+    if (!file.finish()) fail_result_file(tag, file.final_path());
+}
+
+void move_result_file_into_place(WholeFileWriter& file, std::string_view tag) {
+    if (!file.move_into_place()) fail_result_file(tag, file.final_path());
 }
 
 }  // namespace
@@ -54,7 +57,9 @@ void write_observation_results(const Model& model, const RunOptions& options,
     out << file_name_part(path);
     end_line(out);
 
-    std::ofstream file = open_result_file("##5: ", path);
+    WholeFileWriter vdat(path);
+    open_result_file(vdat, "##5: ");
+    std::ostream& file = vdat.stream();
     for (std::size_t i = 0; i < model.observation_points.size(); ++i) {
         const ObservationPoint& point = model.observation_points[i];
         const EnergyVector& energy = results[i];
@@ -71,7 +76,8 @@ void write_observation_results(const Model& model, const RunOptions& options,
         }
         file << file_line_end;
     }
-    close_result_file(file, "##5: ", path);
+    finish_result_file(vdat, "##5: ");
+    move_result_file_into_place(vdat, "##5: ");
 
     if (model.settings.csv_detail) {
         out << file_name_part(path_with_ext(options.input_path, result_suffix::detail_table));
@@ -99,15 +105,19 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
     // About ten marks over the file; at least one point between two marks.
     const std::uint64_t mark_every = std::max<std::uint64_t>(
         1, static_cast<std::uint64_t>(std::llround(static_cast<double>(layout.columns * layout.rows) / 10.0)));
-    std::ofstream file = open_result_file("##6: ", dat_path);
+    WholeFileWriter dat(dat_path);
+    open_result_file(dat, "##6: ");
     for (std::size_t i = 0; i < grid.points.size(); ++i) {
         const ReceptorPoint& point = grid.points[i];
-        write_grid_line(file, factor, point.position, grid.level_db(i));
-        if ((i + 1) % layout.columns == 0) file << file_line_end;
+        write_grid_line(dat.stream(), factor, point.position, grid.level_db(i));
+        if ((i + 1) % layout.columns == 0) dat.stream() << file_line_end;
         if (!quiet && (i + 1) % mark_every == 0) out << '>';
     }
-    close_result_file(file, "##6: ", dat_path);
-    if (quiet) return;
+    finish_result_file(dat, "##6: ");
+    if (quiet) {
+        move_result_file_into_place(dat, "##6: ");
+        return;
+    }
 
     out << '|';
     end_line(out);
@@ -115,9 +125,14 @@ void write_grid_results(const Model& model, const RunOptions& options, const Gri
         path_with_ext(options.input_path, result_suffix::grid_extents, options.result_qualifier);
     out << file_name_part(mxc_path);
     end_line(out);
-    std::ofstream mxc = open_result_file("##7: ", mxc_path);
-    write_grid_extents(mxc, layout, grid.max_level_db);
-    close_result_file(mxc, "##7: ", mxc_path);
+    WholeFileWriter mxc(mxc_path);
+    open_result_file(mxc, "##7: ");
+    write_grid_extents(mxc.stream(), layout, grid.max_level_db);
+    finish_result_file(mxc, "##7: ");
+    // Both complete before either is renamed, the ".mxc" last (see the
+    // header).
+    move_result_file_into_place(dat, "##6: ");
+    move_result_file_into_place(mxc, "##7: ");
     end_line(out);
 }
 

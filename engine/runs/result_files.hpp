@@ -2,6 +2,14 @@
 // console. Files are Windows-1250 text with CR LF line ends and decimal
 // points. Throws VLError ("##5: ...") when a result file cannot be written:
 // a lost result must never look like a finished run.
+//
+// Each file is written whole or not at all (common/whole_file.hpp): a run
+// that fails or is killed while writing keeps the previous results. The
+// ".dat" and ".mxc" of a grid are one result in two files: both are written
+// complete first, then the ".dat" is renamed into place and the ".mxc"
+// last. A ".mxc" thus never stands beside an older ".dat"; a run stopped
+// between the two renames leaves a new ".dat" beside the old ".mxc", a pair
+// that does not belong together, which the ".dat" reader refuses.
 #pragma once
 
 #include <ostream>

@@ -262,7 +262,7 @@ TEST(ContributionStore, NoStoreFromAFailedRun) {
     EXPECT_EQ(kept.exit_code, plain.exit_code);
     EXPECT_EQ(kept.out, plain.out);
     EXPECT_FALSE(fs::exists(again.store()));
-    EXPECT_FALSE(fs::exists(again.store().string() + ".tmp"));
+    EXPECT_EQ(testing::temporaries_in(again.store().parent_path()), std::vector<std::string>{});
 }
 
 }  // namespace

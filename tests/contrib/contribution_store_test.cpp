@@ -7,6 +7,7 @@
 
 #include "contrib/contribution_store.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "support/run_program.hpp"
 
 namespace velora {
 namespace {
@@ -54,7 +55,7 @@ TEST(ContributionStore, KeepsItsHeaderAndEveryRecord) {
         TempFolder folder;
         const StoreHeader header = two_sources(band_mode);
         const std::string path = write_store(folder.path / "a.contrib", header);
-        EXPECT_FALSE(fs::exists(path + ".tmp"));
+        EXPECT_EQ(testing::temporaries_in(folder.path), std::vector<std::string>{});
 
         ContributionStoreReader reader(path);
         EXPECT_EQ(reader.header(), header);

@@ -250,6 +250,19 @@ TEST(Variant, RewritesItsOwnFilesOnly) {
     }
 }
 
+// A variant killed while writing leaves its temporaries; they are no other
+// input's results, and the next run of the variant removes them.
+TEST(Variant, LeftoversOfAKilledRunAreNoOtherInput) {
+    Site site;
+    const std::string dead = std::to_string(testing::ended_process_id());
+    for (const char* name : {"telep-C.vdat", "telep-C.dat", "telep-C.mxc"}) {
+        site.dir.write(name + ("." + dead + "-0.tmp"), "félbemaradt");
+    }
+    std::ostringstream out;
+    ASSERT_EQ(run_variant_changes(site.input, "C", {{"A", -3.0, false, std::nullopt}}, out), 0) << out.str();
+    EXPECT_EQ(testing::temporaries_in(site.dir.path()), std::vector<std::string>{});
+}
+
 TEST(Variant, AStoreMissingASourceNamesIt) {
     Site site;
     const Model model = read_contrib_model(site.input);

@@ -237,6 +237,18 @@ TEST(DraftProgram, RefusesWhenAnotherInputOwnsTheDraftNames) {
     EXPECT_FALSE(fs::exists(site.beside("gyor-ipartelep-vazlat.dat")));
 }
 
+// A draft killed while writing leaves its temporaries: no other input's
+// results, and the next draft removes them.
+TEST(DraftProgram, LeftoversOfAKilledDraftAreNoOtherInput) {
+    const GyorSite site;
+    const std::string dead = std::to_string(testing::ended_process_id());
+    site.dir.write("gyor-ipartelep-vazlat.dat." + dead + "-0.tmp", "félbemaradt");
+    const testing::ProgramResult draft =
+        run_program(VELORA4_DRAFT_PROGRAM, {"gyor-ipartelep.inp", "--cpu=1"}, site.dir.path());
+    EXPECT_EQ(draft.exit_code, 0) << draft.out;
+    EXPECT_EQ(testing::temporaries_in(site.dir.path()), std::vector<std::string>{});
+}
+
 TEST(DraftProgram, OptionsReadOrRefused) {
     struct Case {
         std::string word;

@@ -56,7 +56,7 @@ struct Site {
     }
     bool wrote_results() const {
         return fs::exists(file("város.dat")) || fs::exists(file("város.mxc")) ||
-               fs::exists(file("város.dat.tmp")) || fs::exists(file("város.mxc.tmp"));
+               !testing::temporaries_in(dir.path()).empty();
     }
 };
 
@@ -77,7 +77,7 @@ const WholeRun& whole_run() {
 void expect_whole_run(const Site& site) {
     EXPECT_EQ(read_file(site.file("város.dat")), whole_run().dat);
     EXPECT_EQ(read_file(site.file("város.mxc")), whole_run().mxc);
-    EXPECT_FALSE(fs::exists(site.file("város.dat.tmp")));
+    EXPECT_EQ(testing::temporaries_in(site.dir.path()), std::vector<std::string>{});
 }
 
 TEST(Merge, BandsOfAnySplitGiveTheBytesOfAWholeRun) {

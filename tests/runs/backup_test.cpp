@@ -51,7 +51,7 @@ TEST(Backup, RecordsRoundTripAndOnlyFinalPointsCountAsDone) {
     write_backup_index(index, {2, 12345, 0xCBF29CE484222325ull});
     EXPECT_EQ(fs::file_size(data), 5 * backup_record_size(32));
     EXPECT_EQ(fs::file_size(index), 24u);
-    EXPECT_FALSE(fs::exists(data + ".tmp"));
+    EXPECT_EQ(testing::temporaries_in(dir.path()), std::vector<std::string>{});
 
     GridResults read = small_grid(5, 32);
     for (ReceptorPoint& point : read.points) point.done = false;

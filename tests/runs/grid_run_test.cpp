@@ -167,6 +167,7 @@ TEST(GridRun, UnwritableResultsEndTheRun) {
     const auto result = run_velora4({input.string(), "rech"});
     EXPECT_EQ(result.exit_code, 3);
     EXPECT_NE(result.out.find("STOP HIBA ##15: ##7: A(z) '"), std::string::npos) << result.out;
+    EXPECT_EQ(testing::temporaries_in(dir.path()), std::vector<std::string>{});
 }
 
 TEST(GridRun, GridBeyondMemoryIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/whole_file.hpp"
+
 namespace velora::testing {
 
 namespace fs = std::filesystem;
@@ -24,7 +27,8 @@ namespace {
 // error and nothing to read, and returns the child's process id. The
 // descriptors stay open in the caller, which closes them.
 int spawn(const std::string& program, const std::vector<std::string>& arguments, int out_fd,
-          int err_fd, const fs::path& working_dir, const Environment& environment) {
+          int err_fd, const fs::path& working_dir, const Environment& environment,
+          const FileSizeLimit* limit = nullptr) {
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -41,6 +45,13 @@ int spawn(const std::string& program, const std::vector<std::string>& arguments,
         dup2(err_fd, 2);
         if (!working_dir.empty() && chdir(working_dir.c_str()) != 0) _exit(127);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        if (limit != nullptr) {
+            // Both survive execv: the disposition of an ignored signal and
+            // the limit.
+            signal(SIGXFSZ, limit->write_kills ? SIG_DFL : SIG_IGN);
+            const rlimit bytes{limit->bytes, limit->bytes};
+            if (setrlimit(RLIMIT_FSIZE, &bytes) != 0) _exit(127);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -83,9 +94,10 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     return result;
 }
 
-ProgramResult run_program_on_terminal(const std::string& program,
-                                      const std::vector<std::string>& arguments,
-                                      const Environment& environment) {
+namespace {
+
+ProgramResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
+                              const Environment& environment, const FileSizeLimit* limit) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         throw std::runtime_error("no pseudo-terminal");
@@ -101,7 +113,7 @@ ProgramResult run_program_on_terminal(const std::string& program,
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(terminal, TCSANOW, &settings);
 
-    RunningProgram child{spawn(program, arguments, terminal, terminal, {}, environment)};
+    RunningProgram child{spawn(program, arguments, terminal, terminal, {}, environment, limit)};
     close(terminal);
     // Reading ends when the child, the last holder of the terminal side, has
     // closed it: the master then reports an input/output error.
@@ -120,6 +132,20 @@ ProgramResult run_program_on_terminal(const std::string& program,
     close(master);
     result.exit_code = wait_program(child);
     return result;
+}
+
+}  // namespace
+
+ProgramResult run_program_on_terminal(const std::string& program,
+                                      const std::vector<std::string>& arguments,
+                                      const Environment& environment) {
+    return run_on_terminal(program, arguments, environment, nullptr);
+}
+
+ProgramResult run_program_with_file_limit(const std::string& program,
+                                          const std::vector<std::string>& arguments,
+                                          const FileSizeLimit& limit) {
+    return run_on_terminal(program, arguments, {{"LC_ALL", "C"}}, &limit);
 }
 
 ProgramResult run_velora4(const std::vector<std::string>& arguments, const fs::path& working_dir) {
@@ -176,6 +202,24 @@ std::string read_file(const fs::path& path) {
     std::ostringstream bytes;
     bytes << stream.rdbuf();
     return bytes.str();
+}
+
+std::uint64_t ended_process_id() {
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return static_cast<std::uint64_t>(child);
+}
+
+std::vector<std::string> temporaries_in(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (is_whole_file_temporary(name)) found.push_back(name);
+    }
+    return found;
 }
 
 }  // namespace velora::testing

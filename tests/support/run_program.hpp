@@ -2,6 +2,7 @@
 // that check the engine's exact console bytes and exit codes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -30,6 +31,22 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 ProgramResult run_program_on_terminal(const std::string& program,
                                       const std::vector<std::string>& arguments,
                                       const Environment& environment);
+
+// Writes to regular files beyond `bytes` fail in the child, as on a full
+// disk; with `write_kills` the first such write ends the child by SIGXFSZ
+// instead, a kill in the middle of a write.
+struct FileSizeLimit {
+    std::uint64_t bytes = 0;
+    bool write_kills = false;
+};
+
+// The program on a terminal as above (which the limit does not reach, so
+// its console is whole) with every file it writes limited. The terminal's
+// locale is not UTF-8: the console bytes are Windows-1250, as through a
+// pipe.
+ProgramResult run_program_with_file_limit(const std::string& program,
+                                          const std::vector<std::string>& arguments,
+                                          const FileSizeLimit& limit);
 
 ProgramResult run_velora4(const std::vector<std::string>& arguments,
                           const std::filesystem::path& working_dir = {});
@@ -62,5 +79,13 @@ private:
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The id of a process that has ended and been reaped: it names no running
+// process, as that of a run killed while writing.
+std::uint64_t ended_process_id();
+
+// The names of the files in `folder` that are temporaries of a file being
+// written whole (common/whole_file.hpp): none once every writer is done.
+std::vector<std::string> temporaries_in(const std::filesystem::path& folder);
 
 }  // namespace velora::testing
