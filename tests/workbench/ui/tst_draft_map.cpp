@@ -105,8 +105,7 @@ private slots:
         QVERIFY(writeResult(stem + ".mxc", extentsFile(50), 60));
         QVERIFY(writeResult(stem + "-vazlat.dat", gridFile(60), 60));
         QVERIFY(writeResult(stem + "-vazlat.mxc", extentsFile(60), 60));
-        QVERIFY(writeResult(stem + ".vdat", "V1	10 30	4	55.0
-", 60));
+        QVERIFY(writeResult(stem + ".vdat", "V1\t10 30\t4\t55.0\r\n", 60));
         ScriptedDialogs dialogs;
         MainWindow window(&dialogs);
         window.resize(1200, 900);
