@@ -22,6 +22,7 @@
 #include "contrib/contribution_companion.hpp"
 #include "contrib/day_evening_night.hpp"
 #include "contrib/period_run.hpp"
+#include "contrib/run_command.hpp"
 #include "contrib/variant_run.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "program/driver.hpp"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
             }
             return velora::run_periods(arguments[1], arguments[3], weights, std::cout);
         }
+        if (!velora::is_contribution_run_command(arguments)) return print_resum_usage(arguments[0]);
         velora::ContributionCompanion companion;
         return velora::main(arguments, std::cout, velora::ObstacleSearch::indexed, &companion);
     } catch (const velora::VLError& error) {
