@@ -20,12 +20,12 @@
 #include "common/console_text.hpp"
 #include "common/windows1250.hpp"
 #include "contrib/contribution_companion.hpp"
-#include "contrib/day_evening_night.hpp"
 #include "contrib/period_run.hpp"
 #include "contrib/run_command.hpp"
 #include "contrib/variant_run.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "program/driver.hpp"
+#include "resum/day_evening_night.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/result_names.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/store_path.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
 

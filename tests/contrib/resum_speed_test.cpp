@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "contrib/resummed_results.hpp"
+#include "resum/resummed_results.hpp"
 #include "support/run_program.hpp"
 
 namespace velora {

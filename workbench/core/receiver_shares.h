@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "contrib/source_changes.hpp"
+#include "resum/source_changes.hpp"
 
 struct ReceiverShares {
     // A-weighted energy of each of the store's sources under the variant.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
 #include "diagnostics/vl_error.hpp"
+#include "resum/source_factors.hpp"
 
 namespace {
 

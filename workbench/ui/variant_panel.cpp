@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
-#include "contrib/period_run.hpp"
-#include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
 #include "core/receiver_shares.h"
 #include "diagnostics/vl_error.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_changes.hpp"
+#include "resum/source_factors.hpp"
+#include "resum/store_path.hpp"
 #include "ui/dialogs.h"
 #include "ui/notice_style.h"
 #include "ui/variant_table_model.h"

@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "contrib/day_evening_night.hpp"
 #include "core/grid_raster.h"
 #include "core/observation_levels.h"
 #include "core/result_ledger.h"
 #include "core/variant_resum.h"
 #include "core/variant_table.h"
+#include "resum/day_evening_night.hpp"
 
 template <typename T>
 class QFutureWatcher;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/contribution_store.hpp"
 
 namespace velora {
 namespace {

@@ -1,4 +1,4 @@
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 
 #include <array>
 #include <bit>
