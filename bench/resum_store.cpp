@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/resummed_results.hpp"
-#include "contrib/source_factors.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/resummed_results.hpp"
+#include "resum/source_factors.hpp"
 
 namespace {
 

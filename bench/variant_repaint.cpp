@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
 #include "core/contour_lines.h"
 #include "core/variant_resum.h"
 #include "render/noise_map_loading.h"
+#include "resum/contribution_store.hpp"
+#include "resum/store_path.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "common/result_names.hpp"
 #include "common/windows1250.hpp"
-#include "contrib/source_factors.hpp"
+#include "resum/source_factors.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "gis/gdal_support.hpp"

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "contrib/contribution_store.hpp"
 #include "gis/gis_site.hpp"
+#include "resum/contribution_store.hpp"
 
 class GDALDataset;
 class OGRSpatialReference;

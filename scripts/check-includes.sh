@@ -4,13 +4,15 @@
 #
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
-#   program uses every engine room; merge every engine room but program;
-#   contrib (velora4-contrib) every engine room but merge; draft
-#   (velora4-draft) every engine room but merge and contrib; isodxf uses
-#   common only; gis (velora4-gis) every engine room but program. The other programs on the engine library sit on top: fuzz
-#   (its targets, the draft's among them), bench, and the workbench, whose widget-free core may read
-#   inputs through the engine's reader and re-sum contribution stores, its
-#   runner the core, its drawing
+#   program, merge and resum (re-summing contribution stores: the store,
+#   factors, CSV tables) each use input, runs and everything below them,
+#   never each other; contrib (velora4-contrib) program, resum and below;
+#   draft (velora4-draft) program and below; isodxf uses common only; gis
+#   (velora4-gis) merge, resum and below, not program. The other programs on
+#   the engine library sit on top: fuzz (its targets, the draft's among
+#   them), bench, and the workbench, whose widget-free core may read inputs
+#   through the engine's reader and re-sum contribution stores through resum
+#   (never the driver in program), its runner the core, its drawing
 #   (render: pictures without widgets, also for programs without a window)
 #   the core, and its widgets all of those.
 #
@@ -36,16 +38,17 @@ declare -A may_use=(
   [engine/runs]="common diagnostics acoustics model propagation runs"
   [engine/program]="common diagnostics acoustics model input propagation runs program"
   [engine/merge]="common diagnostics acoustics model input propagation runs merge"
-  [engine/contrib]="common diagnostics acoustics model input propagation runs program contrib"
+  [engine/resum]="common diagnostics acoustics model input propagation runs resum"
+  [engine/contrib]="common diagnostics acoustics model input propagation runs program resum contrib"
   [engine/draft]="common diagnostics acoustics model input propagation runs program draft"
   [isodxf]="common isodxf"
-  [gis]="common diagnostics acoustics model input propagation runs merge contrib gis"
-  [workbench/core]="common diagnostics acoustics model input contrib core"
+  [gis]="common diagnostics acoustics model input propagation runs merge resum gis"
+  [workbench/core]="common diagnostics acoustics model input resum core"
   [workbench/runner]="common core runner"
-  [workbench/render]="common diagnostics acoustics model input contrib core render"
-  [workbench/ui]="common diagnostics acoustics model input propagation runs contrib core runner render ui"
+  [workbench/render]="common diagnostics acoustics model input resum core render"
+  [workbench/ui]="common diagnostics acoustics model input propagation runs resum core runner render ui"
   [fuzz]="common diagnostics acoustics model input propagation runs program draft core fuzz"
-  [bench]="common diagnostics acoustics model input propagation runs program contrib core render ui bench"
+  [bench]="common diagnostics acoustics model input propagation runs program resum core render ui bench"
 )
 
 status=0

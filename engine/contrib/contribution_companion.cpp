@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_table.hpp"
+#include "resum/contribution_table.hpp"
+#include "resum/store_path.hpp"
 
 namespace velora {
 

@@ -18,11 +18,12 @@
 
 #include "common/windows1250.hpp"
 #include "contrib/contribution_companion.hpp"
-#include "contrib/day_evening_night.hpp"
 #include "contrib/period_run.hpp"
+#include "contrib/run_command.hpp"
 #include "contrib/variant_run.hpp"
 #include "diagnostics/program_frame.hpp"
 #include "program/driver.hpp"
+#include "resum/day_evening_night.hpp"
 
 namespace {
 
@@ -51,6 +52,7 @@ int run(const std::vector<std::string>& arguments) {
         }
         return velora::run_periods(arguments[1], arguments[3], weights, std::cout);
     }
+    if (!velora::is_contribution_run_command(arguments)) return print_resum_usage(arguments[0]);
     velora::ContributionCompanion companion;
     return velora::main(arguments, std::cout, velora::ObstacleSearch::indexed, &companion);
 }

@@ -5,14 +5,15 @@
 
 #include "common/result_names.hpp"
 #include "common/windows1250.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/resum_console.hpp"
-#include "contrib/resummed_results.hpp"
-#include "contrib/source_factors.hpp"
-#include "contrib/variant_names.hpp"
-#include "contrib/written_record.hpp"
+#include "contrib/resum_messages.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/resummed_results.hpp"
+#include "resum/site_model.hpp"
+#include "resum/site_stores.hpp"
+#include "resum/source_factors.hpp"
+#include "resum/variant_names.hpp"
+#include "resum/written_record.hpp"
 
 namespace velora {
 using namespace literals;
@@ -32,26 +33,6 @@ struct StorePeriods {
 };
 
 }  // namespace
-
-ResummedEnergies day_evening_night_energies(const std::vector<ResummedEnergies>& periods,
-                                           const PeriodWeights& weights) {
-    ResummedEnergies lden{std::vector<double>(periods[0].energies.size()), periods[0].slot_count};
-    for (std::size_t i = 0; i < lden.energies.size(); ++i) {
-        lden.energies[i] = day_evening_night_energy(periods[0].energies[i], periods[1].energies[i],
-                                                    periods[2].energies[i], weights);
-    }
-    return lden;
-}
-
-std::vector<SourceChange> period_changes(const std::vector<PeriodRow>& rows, Period period) {
-    std::vector<SourceChange> changes;
-    changes.reserve(rows.size());
-    for (const PeriodRow& row : rows) {
-        const PeriodCell& cell = row.periods[static_cast<std::size_t>(period)];
-        changes.push_back({row.source_id, cell.level_change_db, false, cell.ratio_pct});
-    }
-    return changes;
-}
 
 int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>& rows,
                     const PeriodWeights& weights, std::ostream& out) {
@@ -106,6 +87,19 @@ int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>&
         return refuse_resum(error.what(), not_written, out);
     }
     return 0;
+}
+
+int run_periods(const std::string& input_path, const std::string& csv_path,
+                const PeriodWeights& weights, std::ostream& out) {
+    std::vector<PeriodRow> rows;
+    try {
+        rows = read_periods_csv(csv_path);
+    } catch (const VLError& error) {
+        set_console_format(out);
+        return refuse_resum(error.what(),
+                            "Az időszakok szintjei nem készültek el, eredményfájl nem íródott."_w, out);
+    }
+    return run_period_rows(input_path, rows, weights, out);
 }
 
 }  // namespace velora

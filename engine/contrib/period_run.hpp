@@ -11,19 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "contrib/day_evening_night.hpp"
-#include "contrib/resummed_results.hpp"
-#include "contrib/source_changes.hpp"
+#include "resum/day_evening_night.hpp"
+#include "resum/resummed_results.hpp"
+#include "resum/source_changes.hpp"
 
 namespace velora {
 
-// A period's changes: each listed source with its cell of that period.
-std::vector<SourceChange> period_changes(const std::vector<PeriodRow>& rows, Period period);
-
-// The day-evening-night energies of the day's, the evening's and the night's
-// (`periods` in that order, alike in size).
-ResummedEnergies day_evening_night_energies(const std::vector<ResummedEnergies>& periods,
-                                           const PeriodWeights& weights);
 int run_period_rows(const std::string& input_path, const std::vector<PeriodRow>& rows,
                     const PeriodWeights& weights, std::ostream& out);
 

@@ -127,11 +127,15 @@ void SourceAttribution::patch_made(const Model& model, std::size_t element_posit
         } else {
             // Through another barrier: that barrier's shares carry on.
             for (const PatchShare& share : *shares) {
-                for (std::size_t k = 0; k < slot_count_; ++k) {
-                    brought[share.entered * slot_count_ + k] += share.fraction[k] * energy.slots[k];
-                }
+                add_patch_share(share, energy, slot_count_, brought.data() + share.entered * slot_count_);
             }
         }
+    }
+    // The patch's energy as the run made it, skipped sources at their run
+    // level (0 dB) included.
+    std::array<double, EnergyVector::band_mode_slots> patch_total{};
+    for (const auto& [position, energy] : pending_) {
+        for (std::size_t k = 0; k < slot_count_; ++k) patch_total[k] += energy.slots[k];
     }
     pending_.clear();
     if (scratch_ != nullptr) {
@@ -145,11 +149,17 @@ void SourceAttribution::patch_made(const Model& model, std::size_t element_posit
         }
     }
     // The patch's energy is linear in what the run's own sources bring it;
-    // skipped sources get their part on the same scale.
+    // skipped sources get their part on the same scale. A patch that only
+    // skipped sources reach still radiates in the run, from their 0 dB: its
+    // energy is then the scale, so that a variant switching one of them on
+    // gets the sound the barrier lets through.
     std::array<double, EnergyVector::band_mode_slots> run_total{};
     for (std::size_t j = 0; j < count; ++j) {
         if (skipped_[j]) continue;
         for (std::size_t k = 0; k < slot_count_; ++k) run_total[k] += brought[j * slot_count_ + k];
+    }
+    for (std::size_t k = 0; k < slot_count_; ++k) {
+        if (!(run_total[k] > 0.0)) run_total[k] = patch_total[k];
     }
     std::vector<PatchShare> shares;
     for (std::size_t j = 0; j < count; ++j) {

@@ -26,6 +26,25 @@ struct PatchShare {
     std::array<double, EnergyVector::band_mode_slots> fraction{};
 };
 
+// Adds `share` of a patch's `energy` to an entered source's `slots`. In
+// band mode slot 0 is the sum of the source's band parts, as the engine sums
+// a pair's bands: sources of different spectra share a patch band by band,
+// so one fraction of the total would not give each its own.
+inline void add_patch_share(const PatchShare& share, const EnergyVector& energy, std::size_t slot_count,
+                            double* slots) noexcept {
+    if (slot_count == 1) {
+        slots[0] += share.fraction[0] * energy.slots[0];
+        return;
+    }
+    double bands_sum = 0.0;
+    for (std::size_t k = 1; k < slot_count; ++k) {
+        const double part = share.fraction[k] * energy.slots[k];
+        slots[k] += part;
+        bands_sum += part;
+    }
+    slots[0] += bands_sum;
+}
+
 class SourceAttribution final : public BarrierLoadObserver {
 public:
     // `entered`: the sources as read, before preparation; `model`: the same

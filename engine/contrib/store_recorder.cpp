@@ -45,8 +45,7 @@ void StoreRecorder::pair(std::size_t worker, std::size_t source_position, const 
         return;
     }
     for (const PatchShare& share : *shares) {
-        double* slots = energies + share.entered * slot_count_;
-        for (std::size_t k = 0; k < slot_count_; ++k) slots[k] += share.fraction[k] * energy.slots[k];
+        add_patch_share(share, energy, slot_count_, energies + share.entered * slot_count_);
     }
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
 #include "contrib/source_attribution.hpp"
+#include "resum/contribution_store.hpp"
 #include "runs/run_observer.hpp"
 
 namespace velora {

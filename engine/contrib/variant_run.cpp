@@ -4,14 +4,15 @@
 
 #include "common/file_names.hpp"
 #include "common/windows1250.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/resum_console.hpp"
-#include "contrib/resummed_results.hpp"
-#include "contrib/source_factors.hpp"
-#include "contrib/variant_names.hpp"
-#include "contrib/written_record.hpp"
+#include "contrib/resum_messages.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/resummed_results.hpp"
+#include "resum/site_model.hpp"
+#include "resum/site_stores.hpp"
+#include "resum/source_factors.hpp"
+#include "resum/variant_names.hpp"
+#include "resum/written_record.hpp"
 
 namespace velora {
 using namespace literals;
@@ -67,6 +68,17 @@ int run_variant_changes(const std::string& input_path, const std::string& varian
         return refuse_resum(error.what(), not_written, out);
     }
     return 0;
+}
+
+int run_variant(const std::string& input_path, const std::string& csv_path, std::ostream& out) {
+    std::vector<SourceChange> changes;
+    try {
+        changes = read_variant_csv(csv_path);
+    } catch (const VLError& error) {
+        set_console_format(out);
+        return refuse_resum(error.what(), "A változat nem készült el, eredményfájl nem íródott."_w, out);
+    }
+    return run_variant_changes(input_path, variant_name_of(csv_path), changes, out);
 }
 
 }  // namespace velora

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "contrib/source_changes.hpp"
+#include "resum/source_changes.hpp"
 
 namespace velora {
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "common/result_names.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/store_path.hpp"
+#include "support/read_input.hpp"
 #include "support/run_program.hpp"
 
 namespace velora {
@@ -250,6 +251,38 @@ TEST(ContributionStore, SameBytesWhateverTheThreadCount) {
     ASSERT_EQ(one.run(VELORA4_CONTRIB_PROGRAM, {"rech", "--cpu=1"}).exit_code, 0);
     ASSERT_EQ(two.run(VELORA4_CONTRIB_PROGRAM, {"rech", "--cpu=2"}).exit_code, 0);
     EXPECT_EQ(read_file(one.store()), read_file(two.store()));
+}
+
+// Only the documented command lines run: a row band would make a store of
+// those rows over the whole site's, and teszt, alapkiir or --debug a run
+// that is not the one the store claims. Each is refused with the usage, exit
+// code 1, and the folder stays as it was.
+TEST(ContributionRun, RefusesUndocumentedWordsAndWritesNothing) {
+    const Site site("gyor-ipartelep.inp", {coarse_gyor});
+    const std::vector<std::vector<std::string>> refused = {
+        {"rech", "10-20"},    {"rech", "7"},          {"vip", "teszt"},   {"rech", "alapkiir"},
+        {"rech", "--debug"},  {"rech", "--cpu=1", "10-20"}, {"rech", "10-20", "--cpu=1"},
+        {"racs"},             {},                     {"--valtozat"},
+    };
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& file : fs::directory_iterator(site.dir.path())) {
+        before.emplace_back(file.path().filename().string(), read_file(file.path()));
+    }
+    std::sort(before.begin(), before.end());
+    for (const std::vector<std::string>& words : refused) {
+        std::string shown;
+        for (const std::string& word : words) shown += " " + word;
+        const testing::ProgramResult run = site.run(VELORA4_CONTRIB_PROGRAM, words);
+        EXPECT_EQ(run.exit_code, 1) << shown << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find(testing::to_windows1250("Használat:")), std::string::npos) << shown;
+        EXPECT_NE(run.out.find("--valtozat"), std::string::npos) << shown;
+        std::vector<std::pair<std::string, std::string>> after;
+        for (const auto& file : fs::directory_iterator(site.dir.path())) {
+            after.emplace_back(file.path().filename().string(), read_file(file.path()));
+        }
+        std::sort(after.begin(), after.end());
+        EXPECT_TRUE(after == before) << shown << ": the folder changed";
+    }
 }
 
 // A run that stops on an error leaves no store, not even its temporary.

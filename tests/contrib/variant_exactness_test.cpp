@@ -237,12 +237,46 @@ std::vector<Change> random_changes(std::mt19937& random, const std::vector<std::
     return changes;
 }
 
-class VariantExactness : public ::testing::TestWithParam<ExactnessCase> {};
+// The variant `changes` of the site kept in `kept` (its contribution run
+// done), named `name`, against velora4 on the input edited the same way: the
+// engine's bytes when nothing changes, else every value within its last digit.
+void expect_variant_matches_fresh_run(const ExactnessCase& c, const std::string& text, const TempDir& kept,
+                                      const std::vector<Change>& changes, const std::string& name) {
+    const std::string kept_input = (kept.path() / c.input).string();
+    kept.write(name + ".csv", variant_csv(changes));
+    const testing::ProgramResult variant = testing::run_program(
+        VELORA4_CONTRIB_PROGRAM, {kept_input, "--valtozat", (kept.path() / (name + ".csv")).string()},
+        kept.path());
+    ASSERT_EQ(variant.exit_code, 0) << variant.out;
 
-TEST_P(VariantExactness, MatchesAFreshRunOfTheEditedInput) {
-    const ExactnessCase& c = GetParam();
-    const std::string text = prepared_input(c);
-    TempDir kept;
+    TempDir fresh;
+    const std::string edited = edited_input(text, changes);
+    fresh.write(c.input, edited);
+    if (fs::exists(kept.path() / "gyor-ipartelep-epuletek.inp")) {
+        fresh.write("gyor-ipartelep-epuletek.inp", read_file(kept.path() / "gyor-ipartelep-epuletek.inp"));
+    }
+    const std::string fresh_input = (fresh.path() / c.input).string();
+    // The edit is one a variant may make: only levels and ratios.
+    const testing::ReadInput before = testing::read_input_file(kept_input);
+    const testing::ReadInput after = testing::read_input_file(fresh_input);
+    ASSERT_EQ(after.error, "");
+    EXPECT_EQ(before.model.geometry_hash, after.model.geometry_hash) << variant_csv(changes);
+    const testing::ProgramResult engine = testing::run_program(VELORA4_PROGRAM, {fresh_input, c.mode}, fresh.path());
+    ASSERT_EQ(engine.exit_code, 0) << engine.out;
+
+    for (const std::string& suffix : result_suffixes(c.mode)) {
+        const std::string ours = read_file(path_with_ext(kept_input, suffix, "-" + name));
+        const std::string theirs = read_file(path_with_ext(fresh_input, suffix));
+        if (changes.empty()) {
+            EXPECT_EQ(ours, theirs) << suffix;
+        } else {
+            expect_same_within_last_digit(ours, theirs, c.label + " " + variant_csv(changes) + suffix);
+        }
+    }
+}
+
+// The site's contribution run of its mode, in `kept`.
+void run_contribution(const ExactnessCase& c, const std::string& text, const TempDir& kept) {
     kept.write(c.input, text);
     for (const std::string& extra : {std::string("gyor-ipartelep-epuletek.inp")}) {
         if (fs::exists(fs::path(VELORA_EXAMPLES) / extra)) {
@@ -252,42 +286,21 @@ TEST_P(VariantExactness, MatchesAFreshRunOfTheEditedInput) {
     const std::string kept_input = (kept.path() / c.input).string();
     const testing::ProgramResult run = testing::run_program(VELORA4_CONTRIB_PROGRAM, {kept_input, c.mode}, kept.path());
     ASSERT_EQ(run.exit_code, 0) << run.out;
+}
+
+class VariantExactness : public ::testing::TestWithParam<ExactnessCase> {};
+
+TEST_P(VariantExactness, MatchesAFreshRunOfTheEditedInput) {
+    const ExactnessCase& c = GetParam();
+    const std::string text = prepared_input(c);
+    TempDir kept;
+    ASSERT_NO_FATAL_FAILURE(run_contribution(c, text, kept));
 
     std::mt19937 random(c.seed);
     for (int trial = 0; trial < 3; ++trial) {
         // The first trial changes nothing: the engine's bytes come back.
         const std::vector<Change> changes = trial == 0 ? std::vector<Change>{} : random_changes(random, c.sources);
-        const std::string name = "valtozat" + std::to_string(trial);
-        kept.write(name + ".csv", variant_csv(changes));
-        const testing::ProgramResult variant = testing::run_program(
-            VELORA4_CONTRIB_PROGRAM, {kept_input, "--valtozat", (kept.path() / (name + ".csv")).string()},
-            kept.path());
-        ASSERT_EQ(variant.exit_code, 0) << variant.out;
-
-        TempDir fresh;
-        const std::string edited = edited_input(text, changes);
-        fresh.write(c.input, edited);
-        if (fs::exists(kept.path() / "gyor-ipartelep-epuletek.inp")) {
-            fresh.write("gyor-ipartelep-epuletek.inp", read_file(kept.path() / "gyor-ipartelep-epuletek.inp"));
-        }
-        const std::string fresh_input = (fresh.path() / c.input).string();
-        // The edit is one a variant may make: only levels and ratios.
-        const testing::ReadInput before = testing::read_input_file(kept_input);
-        const testing::ReadInput after = testing::read_input_file(fresh_input);
-        ASSERT_EQ(after.error, "");
-        EXPECT_EQ(before.model.geometry_hash, after.model.geometry_hash) << variant_csv(changes);
-        const testing::ProgramResult engine = testing::run_program(VELORA4_PROGRAM, {fresh_input, c.mode}, fresh.path());
-        ASSERT_EQ(engine.exit_code, 0) << engine.out;
-
-        for (const std::string& suffix : result_suffixes(c.mode)) {
-            const std::string ours = read_file(path_with_ext(kept_input, suffix, "-" + name));
-            const std::string theirs = read_file(path_with_ext(fresh_input, suffix));
-            if (changes.empty()) {
-                EXPECT_EQ(ours, theirs) << suffix;
-            } else {
-                expect_same_within_last_digit(ours, theirs, c.label + " " + variant_csv(changes) + suffix);
-            }
-        }
+        expect_variant_matches_fresh_run(c, text, kept, changes, "valtozat" + std::to_string(trial));
     }
 }
 
@@ -342,6 +355,44 @@ ExactnessCase random_site(unsigned seed, const std::string& mode, bool band_mode
     c.generated = text;
     return c;
 }
+
+// A site whose noise barrier is loaded only by a source that is off (ratio
+// 0), close to the wall and loud, so that behind the wall most of what it
+// gives comes through the barrier; another source runs far away. In band
+// mode the switched-off source has an octave spectrum.
+ExactnessCase barrier_loaded_by_an_off_source(const std::string& mode, bool band_mode) {
+    ExactnessCase c;
+    c.label = "off_source_loads_barrier_" + mode + (band_mode ? "_bands" : "");
+    c.input = "fal.inp";
+    c.mode = mode;
+    c.sources = {"S1", "S2"};
+    const std::string level = band_mode ? "OA 80 88 92 95 96 95 92 88 80" : "100";
+    c.generated = "ZPRN fal\r\nZTAM igen 0,5\r\n"
+                  "ZPOF S1 190 110 1 70\r\n"
+                  "ZPOF S2 100 45 2 " + level + " 0\r\n"
+                  "ZFAL FAL 40 50 160 50 4 4\r\n"
+                  "ZGFF FAL 5 S2\r\n"
+                  "ZVIP V1 100 60 1,5\r\nZVIP V2 60 80 4\r\nZVIP V3 150 100 1,5\r\n"
+                  "ZREC 200 120 25 20 4 100 60\r\n";
+    return c;
+}
+
+class SwitchedOnSource : public ::testing::TestWithParam<ExactnessCase> {};
+
+// The store keeps what a source the run skipped lets through a barrier it
+// alone loads: switched on by a variant, it gives what a fresh run gives.
+TEST_P(SwitchedOnSource, BringsWhatItsBarrierLetsThrough) {
+    const ExactnessCase& c = GetParam();
+    TempDir kept;
+    ASSERT_NO_FATAL_FAILURE(run_contribution(c, c.generated, kept));
+    expect_variant_matches_fresh_run(c, c.generated, kept, {Change{"S2", {}, false, 100.0}}, "be");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BarrierLoads, SwitchedOnSource,
+    ::testing::Values(barrier_loaded_by_an_off_source("vip", false), barrier_loaded_by_an_off_source("rech", false),
+                      barrier_loaded_by_an_off_source("vip", true), barrier_loaded_by_an_off_source("rech", true)),
+    [](const ::testing::TestParamInfo<ExactnessCase>& info) { return info.param.label; });
 
 const std::vector<std::pair<std::string, std::string>> coarse_gyor = {
     {"ZREC 600 400 10 10 4", "ZREC 600 400 40 40 4"}};

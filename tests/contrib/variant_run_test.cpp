@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "common/result_names.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
-#include "contrib/contribution_table.hpp"
 #include "contrib/period_run.hpp"
 #include "contrib/variant_run.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/contribution_table.hpp"
+#include "resum/site_model.hpp"
+#include "resum/store_check.hpp"
+#include "resum/store_path.hpp"
 #include "support/run_program.hpp"
 
 namespace velora {

@@ -249,6 +249,25 @@ TEST(DraftProgram, LeftoversOfAKilledDraftAreNoOtherInput) {
     EXPECT_EQ(testing::temporaries_in(site.dir.path()), std::vector<std::string>{});
 }
 
+// The engine's own option words mean nothing to the draft: a row band, teszt
+// or alapkiir is refused with the usage, exit code 1, and nothing written.
+TEST(DraftProgram, RefusesTheEnginesOptionWordsAndWritesNothing) {
+    const GyorSite site;
+    const std::map<std::string, std::string> before = site.files();
+    const std::vector<std::vector<std::string>> refused = {
+        {"10-20"}, {"7"}, {"teszt"}, {"alapkiir"}, {"--debug"}, {"rech"}, {"--cpu=1", "10-20"},
+    };
+    for (const std::vector<std::string>& words : refused) {
+        std::vector<std::string> arguments{"gyor-ipartelep.inp"};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        const testing::ProgramResult draft = run_program(VELORA4_DRAFT_PROGRAM, arguments, site.dir.path());
+        EXPECT_EQ(draft.exit_code, 1) << words.back() << "\n" << draft.out << draft.err;
+        EXPECT_NE(draft.out.find(testing::to_windows1250("Használat:")), std::string::npos) << words.back();
+        EXPECT_NE(draft.out.find("--lepes=K"), std::string::npos) << words.back();
+        EXPECT_TRUE(site.files() == before) << words.back() << ": the folder changed";
+    }
+}
+
 TEST(DraftProgram, OptionsReadOrRefused) {
     struct Case {
         std::string word;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "contrib/source_factors.hpp"
+#include "resum/source_factors.hpp"
 #include "input/level_reader.hpp"
 #include "model/operating_ratio.hpp"
 

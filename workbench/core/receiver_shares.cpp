@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "contrib/resum.hpp"
-#include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
 #include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/receiver_resum.hpp"
+#include "resum/source_factors.hpp"
 
 double ReceiverShares::sharePercent(std::size_t source) const
 {

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_changes.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_changes.hpp"
 
 struct StoreShareTable {
     std::vector<velora::StoredSource> sources;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "contrib/contrib_site.hpp"
+#include "resum/store_path.hpp"
 #include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 #include "core/result_ledger.h"
 
 enum class StoreStanding {

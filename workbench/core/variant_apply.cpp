@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "contrib/input_source_edits.hpp"
+#include "resum/input_source_edits.hpp"
 #include "core/cp1250.h"
 #include "core/path_bytes.h"
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "contrib/source_changes.hpp"
+#include "resum/source_changes.hpp"
 
 // One replacement in the editor's text: a 0-based line (block), a column
 // in that line (UTF-16 units as QString counts them), the length replaced

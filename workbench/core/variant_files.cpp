@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "contrib/period_run.hpp"
-#include "contrib/source_factors.hpp"
+#include "resum/source_changes.hpp"
+#include "resum/source_factors.hpp"
 #include "core/cp1250.h"
 #include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"

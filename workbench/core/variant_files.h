@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/day_evening_night.hpp"
-#include "contrib/source_changes.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/day_evening_night.hpp"
+#include "resum/source_changes.hpp"
 
 // Writes `changes` to `path` whole or not at all; never over the project's
 // input `inputPath`. Empty when written, else why not.

@@ -8,14 +8,15 @@
 #include <sstream>
 
 #include "common/result_names.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/period_run.hpp"
-#include "contrib/resummed_results.hpp"
-#include "contrib/source_factors.hpp"
-#include "contrib/variant_names.hpp"
 #include "core/cp1250.h"
 #include "core/path_bytes.h"
 #include "diagnostics/vl_error.hpp"
+#include "resum/resummed_results.hpp"
+#include "resum/site_model.hpp"
+#include "resum/source_factors.hpp"
+#include "resum/store_check.hpp"
+#include "resum/store_path.hpp"
+#include "resum/variant_names.hpp"
 
 namespace {
 

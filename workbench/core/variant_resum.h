@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "contrib/day_evening_night.hpp"
-#include "contrib/source_changes.hpp"
 #include "model/model.hpp"
+#include "resum/day_evening_night.hpp"
+#include "resum/source_changes.hpp"
 
 enum class VariantView { variant, day, evening, night, dayEveningNight };
 

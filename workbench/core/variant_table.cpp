@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "contrib/source_factors.hpp"
 #include "core/cp1250.h"
 #include "diagnostics/vl_error.hpp"
 #include "model/operating_ratio.hpp"
+#include "resum/source_factors.hpp"
 
 namespace {
 

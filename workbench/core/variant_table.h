@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_changes.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_changes.hpp"
 
 struct VariantRow {
     velora::StoredSource source;

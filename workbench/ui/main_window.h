@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "contrib/source_changes.hpp"
 #include "core/command_history.h"
 #include "core/feedback_animator.h"
 #include "core/input_check.h"
 #include "core/project.h"
+#include "resum/source_changes.hpp"
 
 class CalculationPage;
 class DxfImportDialog;

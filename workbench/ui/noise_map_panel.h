@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "contrib/source_changes.hpp"
 #include "core/grid_result_choice.h"
 #include "core/result_ledger.h"
 #include "core/variant_resum.h"
 #include "render/noise_map_loading.h"
+#include "resum/source_changes.hpp"
 #include "ui/map_export_dialog.h"
 
 template <typename T>

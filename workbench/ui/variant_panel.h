@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-#include "contrib/day_evening_night.hpp"
 #include "core/grid_raster.h"
 #include "core/grid_receptor.h"
 #include "core/observation_levels.h"
@@ -21,6 +20,7 @@
 #include "core/store_standing.h"
 #include "core/variant_resum.h"
 #include "core/variant_table.h"
+#include "resum/day_evening_night.hpp"
 
 class QComboBox;
 class QLabel;

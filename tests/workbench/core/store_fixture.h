@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 
 // The energy source `source` delivers at receiver `receiver` in `slot`.
 inline double fixtureEnergy(std::uint64_t receiver, std::size_t source, std::size_t slot, double scale)

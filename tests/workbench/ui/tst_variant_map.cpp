@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 #include "core/input_check.h"
 #include "ui/calculation_page.h"
 #include "ui/input_editor.h"

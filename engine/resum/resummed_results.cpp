@@ -1,12 +1,12 @@
-#include "contrib/resummed_results.hpp"
+#include "resum/resummed_results.hpp"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "acoustics/bands.hpp"
-#include "contrib/resum.hpp"
-#include "contrib/variant_names.hpp"
 #include "model/receptor_layout.hpp"
+#include "resum/receiver_resum.hpp"
+#include "resum/variant_names.hpp"
 #include "runs/grid_run.hpp"
 #include "runs/result_files.hpp"
 

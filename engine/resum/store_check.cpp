@@ -1,15 +1,12 @@
-#include "contrib/contrib_site.hpp"
+#include "resum/store_check.hpp"
 
-#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/file_names.hpp"
-#include "common/result_names.hpp"
 #include "common/windows1250.hpp"
 #include "diagnostics/vl_error.hpp"
-#include "input/site_reading.hpp"
-#include "model/receiver_preparation.hpp"
-#include "runs/site_preparation.hpp"
 
 namespace velora {
 using namespace literals;
@@ -68,27 +65,6 @@ std::string geometry_change(const Model& model, const StoreHeader& header) {
 
 }  // namespace
 
-std::string contribution_store_path(const std::string& input_path, StoreMode mode) {
-    return path_with_ext(input_path, mode == StoreMode::vip ? result_suffix::contribution_points_store
-                                                          : result_suffix::contribution_store);
-}
-
-Model read_contrib_model(const std::string& input_path) {
-    SiteReadOptions read_options;
-    read_options.mode = RunMode::vip;
-    read_options.report_missing_data = false;
-    SiteReading reading = read_site_file(input_path, read_options);
-    if (reading.error) throw located(reading.error->message, reading.error->origin);
-    Model model = std::move(reading.model);
-    // The preparation's own account of the sources belongs to a run.
-    std::ostringstream unheard;
-    prepare_site(model, ObstacleSearch::indexed, unheard);
-    model.grid.centre = grid_centre(model);
-    // The detail table belongs to the engine's run; a re-sum has no paths.
-    model.settings.csv_detail = false;
-    return model;
-}
-
 std::uint64_t receiver_count(const Model& model, StoreMode mode) {
     return mode == StoreMode::vip ? model.observation_points.size()
                                   : model.grid.columns * model.grid.rows;
@@ -106,28 +82,6 @@ void check_store_matches(const Model& model, const StoreHeader& header, const st
         throw VLError(cat({shown, " nem ehhez a bemenethez készült; futtassa újra a velora4-contrib "
                                   "programot"_w}));
     }
-}
-
-std::vector<OpenedStore> open_site_stores(const Model& model, const std::string& input_path) {
-    std::vector<OpenedStore> stores;
-    for (const StoreMode mode : {StoreMode::rech, StoreMode::vip}) {
-        const std::string path = contribution_store_path(input_path, mode);
-        std::error_code error;
-        if (!std::filesystem::exists(path, error)) continue;
-        auto reader = std::make_unique<ContributionStoreReader>(path);
-        if (reader->header().mode != mode) {
-            throw VLError(cat({shown_file_name(path), " nem a nevének megfelelő futás tára"_w}));
-        }
-        check_store_matches(model, reader->header(), path);
-        stores.push_back({path, std::move(reader)});
-    }
-    if (stores.empty()) {
-        throw VLError(cat({"nincs hozzájárulási tár a bemenet mellett ("_w,
-                           shown_file_name(contribution_store_path(input_path, StoreMode::rech)), ", ",
-                           shown_file_name(contribution_store_path(input_path, StoreMode::vip)),
-                           "); futtassa előbb a velora4-contrib programot"_w}));
-    }
-    return stores;
 }
 
 }  // namespace velora

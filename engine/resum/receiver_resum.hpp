@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_factors.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_factors.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "contrib/contribution_table.hpp"
+#include "resum/contribution_table.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "common/result_names.hpp"
 #include "common/whole_file.hpp"
 #include "common/windows1250.hpp"
-#include "contrib/contrib_site.hpp"
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_factors.hpp"
 #include "diagnostics/console.hpp"
 #include "diagnostics/vl_error.hpp"
 #include "propagation/detail_table.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_factors.hpp"
+#include "resum/store_check.hpp"
 
 namespace velora {
 using namespace literals;

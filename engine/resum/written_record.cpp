@@ -1,4 +1,4 @@
-#include "contrib/written_record.hpp"
+#include "resum/written_record.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "contrib/source_factors.hpp"
+#include "resum/source_factors.hpp"
 
 #include <cmath>
 #include <string_view>

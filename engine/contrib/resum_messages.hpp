@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "contrib/contribution_store.hpp"
 #include "model/model.hpp"
+#include "resum/contribution_store.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "contrib/resum.hpp"
+#include "resum/receiver_resum.hpp"
 
 namespace velora {
 

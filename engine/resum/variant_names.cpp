@@ -1,4 +1,4 @@
-#include "contrib/variant_names.hpp"
+#include "resum/variant_names.hpp"
 
 #include <optional>
 

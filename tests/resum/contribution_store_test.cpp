@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
-#include "contrib/contribution_store.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/contribution_store.hpp"
 #include "support/run_program.hpp"
 
 namespace velora {
@@ -100,6 +102,31 @@ TEST(ContributionStore, RefusesWhatIsNotAWholeStore) {
     many[8 + 4 + 2 + 4 + 16 + 3] = '\x7F';
     EXPECT_TRUE(refused(many));
     EXPECT_TRUE(refused(""));
+}
+
+// A source of a kind the engine does not have makes the file a foreign one,
+// whatever else in it looks right.
+TEST(ContributionStore, RefusesAnUnknownSourceKindAsForeign) {
+    TempFolder folder;
+    const std::vector<std::pair<std::int32_t, bool>> kinds = {
+        {1, true}, {2, true}, {4, true}, {8, true}, {16, true},
+        {0, false}, {3, false}, {5, false}, {32, false}, {-1, false},
+    };
+    for (const auto& [kind, known] : kinds) {
+        StoreHeader header = two_sources(false);
+        header.sources[1].kind = static_cast<SourceKind>(kind);
+        const std::string path = write_store(folder.path / "kind.contrib", header);
+        try {
+            ContributionStoreReader reader(path);
+            EXPECT_TRUE(known) << kind;
+            EXPECT_EQ(reader.header().sources[1].kind, header.sources[1].kind) << kind;
+        } catch (const VLError& error) {
+            EXPECT_FALSE(known) << kind;
+            EXPECT_NE(std::string(error.what()).find("nem a VELORA hozz\xE1j\xE1rul\xE1s-t\xE1ra!"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 TEST(ContributionStore, AnUnfinishedStoreLeavesNoFile) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/windows1250.hpp"
-#include "contrib/input_source_edits.hpp"
+#include "resum/input_source_edits.hpp"
 
 namespace velora {
 namespace {

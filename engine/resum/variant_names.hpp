@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 
 namespace velora {
 

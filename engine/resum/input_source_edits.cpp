@@ -1,4 +1,4 @@
-#include "contrib/input_source_edits.hpp"
+#include "resum/input_source_edits.hpp"
 
 #include <algorithm>
 #include <cmath>

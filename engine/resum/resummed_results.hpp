@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_factors.hpp"
 #include "model/model.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_factors.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "contrib/contribution_store.hpp"
+#include "resum/contribution_store.hpp"
 
 #include <array>
 #include <bit>
@@ -33,6 +33,19 @@ bool get(std::ifstream& file, T& value) {
 
 VLError store_error(const std::string& path, std::string_view why) {
     return VLError(cat({"A(z) \""_w, path, "\" hozzájárulás-tár "_w, std::string(why)}));
+}
+
+// The engine's kinds only: any other number was not written by this program.
+bool is_source_kind(std::int32_t kind) {
+    switch (static_cast<SourceKind>(kind)) {
+        case SourceKind::point:
+        case SourceKind::line:
+        case SourceKind::line_element:
+        case SourceKind::facade:
+        case SourceKind::area:
+            return true;
+    }
+    return false;
 }
 
 std::uint64_t record_bytes(const StoreHeader& header) {
@@ -123,6 +136,7 @@ ContributionStoreReader::ContributionStoreReader(const std::string& path) : path
         ok = static_cast<bool>(file_.read(source.id.data(), id_bytes)) && get(file_, kind) &&
              get(file_, source.entered_level_db) && get(file_, source.entered_ratio_pct) &&
              get(file_, skipped) && skipped <= 1;
+        if (ok && !is_source_kind(kind)) throw store_error(path, "nem a VELORA hozzájárulás-tára!"_w);
         source.kind = static_cast<SourceKind>(kind);
         source.skipped_by_run = skipped == 1;
         header_.sources.push_back(std::move(source));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/windows1250.hpp"
-#include "contrib/source_changes.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/source_changes.hpp"
 #include "support/read_input.hpp"
 #include "support/run_program.hpp"
 

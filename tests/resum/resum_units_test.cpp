@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "contrib/day_evening_night.hpp"
-#include "contrib/resum.hpp"
-#include "contrib/source_factors.hpp"
 #include "diagnostics/vl_error.hpp"
+#include "resum/day_evening_night.hpp"
+#include "resum/receiver_resum.hpp"
+#include "resum/source_factors.hpp"
 
 namespace velora {
 namespace {

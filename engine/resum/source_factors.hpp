@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "contrib/contribution_store.hpp"
-#include "contrib/source_changes.hpp"
+#include "resum/contribution_store.hpp"
+#include "resum/source_changes.hpp"
 
 namespace velora {
 

@@ -1,4 +1,4 @@
-#include "contrib/day_evening_night.hpp"
+#include "resum/day_evening_night.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -62,6 +62,16 @@ double day_evening_night_energy(double day, double evening, double night,
         weighted += weights.hours[p] * energies[p] * std::pow(10.0, weights.penalty_db[p] / 10.0);
     }
     return weighted / 24.0;
+}
+
+ResummedEnergies day_evening_night_energies(const std::vector<ResummedEnergies>& periods,
+                                           const PeriodWeights& weights) {
+    ResummedEnergies lden{std::vector<double>(periods[0].energies.size()), periods[0].slot_count};
+    for (std::size_t i = 0; i < lden.energies.size(); ++i) {
+        lden.energies[i] = day_evening_night_energy(periods[0].energies[i], periods[1].energies[i],
+                                                    periods[2].energies[i], weights);
+    }
+    return lden;
 }
 
 }  // namespace velora

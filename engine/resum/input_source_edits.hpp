@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "contrib/source_changes.hpp"
+#include "resum/source_changes.hpp"
 
 namespace velora {
 

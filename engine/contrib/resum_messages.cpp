@@ -1,4 +1,4 @@
-#include "contrib/resum_console.hpp"
+#include "contrib/resum_messages.hpp"
 
 #include "common/file_names.hpp"
 #include "common/windows1250.hpp"

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
+
+#include "resum/resummed_results.hpp"
 
 namespace velora {
 
@@ -28,5 +31,10 @@ bool apply_period_option(std::string_view word, PeriodWeights& weights);
 // One slot's day-evening-night energy.
 double day_evening_night_energy(double day, double evening, double night,
                                 const PeriodWeights& weights) noexcept;
+
+// The day-evening-night energies of the day's, the evening's and the night's
+// (`periods` in that order, alike in size).
+ResummedEnergies day_evening_night_energies(const std::vector<ResummedEnergies>& periods,
+                                           const PeriodWeights& weights);
 
 }  // namespace velora

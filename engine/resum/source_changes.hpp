@@ -62,4 +62,7 @@ struct PeriodRow {
 
 std::vector<PeriodRow> read_periods_csv(const std::string& path);
 
+// A period's changes: each listed source with its cell of that period.
+std::vector<SourceChange> period_changes(const std::vector<PeriodRow>& rows, Period period);
+
 }  // namespace velora

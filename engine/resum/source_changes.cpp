@@ -1,4 +1,4 @@
-#include "contrib/source_changes.hpp"
+#include "resum/source_changes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -244,6 +244,16 @@ std::string variant_csv_text(const std::vector<SourceChange>& changes) {
         text += "\r\n";
     }
     return text;
+}
+
+std::vector<SourceChange> period_changes(const std::vector<PeriodRow>& rows, Period period) {
+    std::vector<SourceChange> changes;
+    changes.reserve(rows.size());
+    for (const PeriodRow& row : rows) {
+        const PeriodCell& cell = row.periods[static_cast<std::size_t>(period)];
+        changes.push_back({row.source_id, cell.level_change_db, false, cell.ratio_pct});
+    }
+    return changes;
 }
 
 }  // namespace velora
