@@ -34,7 +34,9 @@ export TSAN_OPTIONS="halt_on_error=1"
 # Only the engine's threads are under test here; the workbench stays out.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORA_TSAN=ON \
   -DVELORA_WORKBENCH=OFF -DVELORA_GIS=OFF >/dev/null
-cmake --build "$root/build/tsan" -j "$jobs"
+# Only the tests that run here are built: the rest of the programs have no
+# threads of their own for ThreadSanitizer to watch.
+cmake --build "$root/build/tsan" -j "$jobs" --target engine_tests
 ctest --test-dir "$root/build/tsan" --output-on-failure -j "$jobs" -R "GridRun|ObstacleSearch"
 
 echo "== Every fuzz target, a short run each (long runs: fuzz/run.sh)"
