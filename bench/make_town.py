@@ -774,10 +774,13 @@ SLOPE_TERRACE_M = 22.0
 SLOPE_RISE_M = 2.0
 SLOPE_WAVE_M = (3.0, 220.0)
 SLOPE_ROAD_CLEAR_M = 12.0
+# Terrain levels make every path dear; beyond a few rows of houses a road
+# adds next to nothing.
+SLOPE_CALC_RADIUS_M = 250.0
 
 
 def generate_slope(site, rng, half_m):
-    extent = site.header(0.7)
+    extent = site.header(0.7, SLOPE_CALC_RADIUS_M)
     layout_half = max(half_m, SLOPE_SMALLEST_HALF_M) + MARGIN_M
     frame = Frame(-23.0)
     phase = rng.uniform(0.0, 2.0 * math.pi)
@@ -835,9 +838,9 @@ def generate_slope(site, rng, half_m):
     two_way_road(site, frame, rng, "HU", climb_origin, climb_direction, 8.0, top_t, 30.0, (74.0, 77.0))
     site.out("")
 
-    site.out("# houses in rows on the terraces, clear of the climbing road and the walls")
+    site.out("# houses in rows on every other terrace, clear of the climbing road and the walls")
     houses = []
-    for (base_v, _), (next_v, _) in zip(contours, contours[1:]):
+    for (base_v, _), (next_v, _) in list(zip(contours, contours[1:]))[::2]:
         u = -layout_half + rng.uniform(0.0, 12.0)
         while u < layout_half - 12.0:
             width, depth = rng.uniform(9.0, 14.0), rng.uniform(8.0, 10.0)
@@ -850,7 +853,7 @@ def generate_slope(site, rng, half_m):
             if clear and fits:
                 site.building(site.new_id("LH"), storeys_height(rng, 1, 3), frame.ring(ring))
                 houses.append((cu, cv, width))
-            u += width + rng.uniform(6.0, 18.0)
+            u += width + rng.uniform(12.0, 30.0)
     site.out("")
 
     site.out("# heat pumps beside some houses")
