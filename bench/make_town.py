@@ -15,7 +15,14 @@ KIND:
               boundary wall with a gate;
   terrain     a hillside of terraces (terrain levels) with a road on a bench
               cut into the slope, an access road climbing it, a plateau, an
-              embankment with a road on the plain, houses on the terraces.
+              embankment with a road on the plain, houses on the terraces;
+  mixed       a town of houses and blocks of flats on plots, garden walls,
+              two roads crossing at an angle, heat pumps;
+  village     a sparse village along a winding main road and a side lane,
+              farm buildings, a few garden walls, a farm's fans and dryer;
+  slope       a town on an even slope (terrain levels) with retaining walls
+              along the terraces, rows of houses, a road along the foot and
+              one climbing across the slope.
 
 The same arguments always give the same bytes: the random generator has a
 fixed seed and every number is formatted explicitly. --grid is the number of
@@ -41,7 +48,8 @@ DEFAULT_SPACING_M = 10.0
 # what lies behind it.
 MARGIN_M = 40.0
 
-KINDS = ("blocks", "motorway", "industrial", "terrain")
+# New kinds go at the end: a kind's random stream follows its place here.
+KINDS = ("blocks", "motorway", "industrial", "terrain", "mixed", "village", "slope")
 
 
 class Frame:
@@ -593,11 +601,277 @@ def generate_terrain(site, rng, half_m):
     site.grid(extent)
 
 
+# ------------------------------------------------------------------ mixed
+
+MIXED_SMALLEST_HALF_M = 90.0
+MIXED_PLOT_M = 34.0
+MIXED_ROAD_CLEAR_M = 9.0
+MIXED_CALC_RADIUS_M = 300.0
+
+
+def line_side_distance(point, origin, direction):
+    """Signed distance of a local point from the line through `origin`
+    along the unit vector `direction`."""
+    return (point[0] - origin[0]) * direction[1] - (point[1] - origin[1]) * direction[0]
+
+
+def clear_of_line(corners, origin, direction, clear_m):
+    """Whether a polygon given by its corners lies wholly on one side of the
+    line, at least clear_m away from it."""
+    sides = [line_side_distance(c, origin, direction) for c in corners]
+    return (all(d >= clear_m for d in sides) or all(d <= -clear_m for d in sides))
+
+
+def two_way_road(site, frame, rng, prefix, origin, direction, start, end, piece_m, lw_range):
+    """One line source a direction, 3 m either side of the centre line."""
+    normal = (-direction[1], direction[0])
+    ts = pieces(start, end, piece_m)
+    for offset in (-3.0, 3.0):
+        for t_a, t_b in zip(ts, ts[1:]):
+            a = (origin[0] + t_a * direction[0] + offset * normal[0],
+                 origin[1] + t_a * direction[1] + offset * normal[1])
+            b = (origin[0] + t_b * direction[0] + offset * normal[0],
+                 origin[1] + t_b * direction[1] + offset * normal[1])
+            site.line_source(site.new_id(prefix, 2), frame.world(*a), frame.world(*b), 0.5,
+                             rng.uniform(*lw_range))
+
+
+def generate_mixed(site, rng, half_m):
+    extent = site.header(0.5, MIXED_CALC_RADIUS_M)
+    layout_half = max(half_m, MIXED_SMALLEST_HALF_M) + MARGIN_M
+    frame = Frame(17.0)
+    reach = layout_half * 1.5
+
+    main_origin = (0.0, rng.uniform(-0.2, 0.2) * layout_half)
+    main_direction = (1.0, 0.0)
+    cross_angle = math.radians(rng.uniform(55.0, 75.0))
+    cross_origin = (rng.uniform(-0.3, 0.3) * layout_half, main_origin[1])
+    cross_direction = (math.cos(cross_angle), math.sin(cross_angle))
+    site.out("# main road and a second road crossing it at an angle, one line a direction")
+    two_way_road(site, frame, rng, "FO", main_origin, main_direction, -reach, reach, 80.0, (79.0, 82.0))
+    two_way_road(site, frame, rng, "MU", cross_origin, cross_direction, -reach, reach, 80.0, (75.0, 78.0))
+    site.out("")
+
+    site.out("# plots: a house or a block of flats each, some with a garden wall along the front")
+    plots = []
+    edges = pieces(-layout_half, layout_half, MIXED_PLOT_M)
+    for u0, u1 in zip(edges, edges[1:]):
+        for v0, v1 in zip(edges, edges[1:]):
+            corners = box_ring(u0, v0, u1, v1)
+            if (clear_of_line(corners, main_origin, main_direction, MIXED_ROAD_CLEAR_M)
+                    and clear_of_line(corners, cross_origin, cross_direction, MIXED_ROAD_CLEAR_M)):
+                plots.append((u0, v0, u1, v1))
+    heat_pumps = []
+    for u0, v0, u1, v1 in plots:
+        if rng.random() < 0.15:
+            continue  # an empty plot: a garden or a car park
+        if rng.random() < 0.25:
+            width, depth, height = rng.uniform(20.0, 28.0), rng.uniform(10.0, 14.0), storeys_height(rng, 3, 5)
+        else:
+            width, depth, height = rng.uniform(8.0, 13.0), rng.uniform(8.0, 11.0), storeys_height(rng, 1, 2)
+        bu = rng.uniform(u0 + 3.0, u1 - 3.0 - width)
+        bv = rng.uniform(v0 + 6.0, v1 - 3.0 - depth)
+        site.building(site.new_id("EP"), height, frame.ring(box_ring(bu, bv, bu + width, bv + depth)))
+        if rng.random() < 0.4:
+            # Two pieces either side of a gate, 1 m inside the plot's front.
+            gate = rng.uniform(u0 + 8.0, u1 - 8.0)
+            height_text = rng.choice(["1,8", "2", "2,5"])
+            wall_chain(site, frame, "KK", [(u0 + 1.0, v0 + 1.0), (gate - 2.0, v0 + 1.0)], height_text, 2.0)
+            wall_chain(site, frame, "KK", [(gate + 2.0, v0 + 1.0), (u1 - 1.0, v0 + 1.0)], height_text, 2.0)
+        if rng.random() < 0.2:
+            heat_pumps.append((bu + width + 1.0, bv + depth / 2.0))
+    site.out("")
+
+    site.out("# heat pumps beside the houses")
+    for u, v in heat_pumps:
+        site.point_source(site.new_id("HS", 2), frame.world(u, v), 1.0, rng.uniform(80.0, 88.0))
+    site.out("")
+    site.grid(extent)
+
+
+# ---------------------------------------------------------------- village
+
+VILLAGE_SMALLEST_HALF_M = 100.0
+VILLAGE_BEND_M = (18.0, 260.0)  # amplitude and wavelength of the main road
+
+
+def generate_village(site, rng, half_m):
+    extent = site.header(0.9)
+    layout_half = max(half_m, VILLAGE_SMALLEST_HALF_M) + MARGIN_M
+    frame = Frame(31.0)
+    phase = rng.uniform(0.0, 2.0 * math.pi)
+    amplitude, wavelength = VILLAGE_BEND_M
+    reach = layout_half + 200.0
+
+    def bend(u):
+        return amplitude * math.sin(2.0 * math.pi * u / wavelength + phase)
+
+    site.out("# winding main road, one line a direction")
+    bends = pieces(-reach, reach, 30.0)
+    for lane_v in (-2.5, 2.5):
+        for u_a, u_b in zip(bends, bends[1:]):
+            site.line_source(site.new_id("FU", 2), frame.world(u_a, bend(u_a) + lane_v),
+                             frame.world(u_b, bend(u_b) + lane_v), 0.5, rng.uniform(76.0, 79.0))
+    lane_u = rng.uniform(-0.3, 0.3) * layout_half
+    site.out("# side lane off the main road to the north")
+    lane = pieces(bend(lane_u) + 4.0, layout_half + 60.0, 50.0)
+    for v_a, v_b in zip(lane, lane[1:]):
+        site.line_source(site.new_id("MU", 2), frame.world(lane_u, v_a), frame.world(lane_u, v_b), 0.5,
+                         rng.uniform(68.0, 71.0))
+    site.out("")
+
+    site.out("# houses along the main road and the lane, loosely spaced; barns behind some")
+    houses = []
+    for side in (1.0, -1.0):
+        u = -layout_half + rng.uniform(0.0, 20.0)
+        while u < layout_half - 12.0:
+            width, depth = rng.uniform(9.0, 13.0), rng.uniform(8.0, 11.0)
+            cu = u + width / 2.0
+            if abs(cu - lane_u) > 16.0:
+                front = bend(cu) + side * rng.uniform(16.0, 24.0)
+                houses.append((cu, front + side * depth / 2.0, width, depth, side))
+            u += width + rng.uniform(20.0, 55.0)
+    for side in (1.0, -1.0):
+        v = bend(lane_u) + 40.0 + rng.uniform(0.0, 15.0)
+        while v < layout_half - 12.0:
+            width, depth = rng.uniform(8.0, 11.0), rng.uniform(9.0, 13.0)
+            houses.append((lane_u + side * (13.0 + width / 2.0), v + depth / 2.0, width, depth, 0.0))
+            v += depth + rng.uniform(25.0, 50.0)
+    for cu, cv, width, depth, side in houses:
+        ring = box_ring(cu - width / 2.0, cv - depth / 2.0, cu + width / 2.0, cv + depth / 2.0)
+        site.building(site.new_id("LH"), storeys_height(rng, 1, 2), frame.ring(ring))
+        if side != 0.0 and rng.random() < 0.35:
+            # A barn in the yard behind the house.
+            bv = cv + side * (depth / 2.0 + rng.uniform(10.0, 18.0))
+            bw, bd = rng.uniform(14.0, 24.0), rng.uniform(9.0, 13.0)
+            bu = cu + rng.uniform(-4.0, 4.0)
+            ring = box_ring(bu - bw / 2.0, bv - bd / 2.0, bu + bw / 2.0, bv + bd / 2.0)
+            site.building(site.new_id("GA"), rng.uniform(5.0, 7.5), frame.ring(ring))
+        elif side != 0.0 and rng.random() < 0.3:
+            # A garden wall along the front, between the house and the road.
+            wv = cv - side * (depth / 2.0 + 4.0)
+            wall_chain(site, frame, "KK", [(cu - width / 2.0 - 6.0, wv), (cu - 1.5, wv)], "1,8", 2.0)
+            wall_chain(site, frame, "KK", [(cu + 1.5, wv), (cu + width / 2.0 + 6.0, wv)], "1,8", 2.0)
+    site.out("")
+
+    site.out("# a farm's fans and grain dryer, a heat pump or two")
+    farm = houses[len(houses) // 3]
+    site.point_source(site.new_id("GY", 2), frame.world(farm[0] + farm[2] / 2.0 + 6.0, farm[1]), 4.0,
+                      rng.uniform(94.0, 98.0), 50)
+    site.point_source(site.new_id("GY", 2), frame.world(farm[0] - farm[2] / 2.0 - 3.0, farm[1]), 2.0,
+                      rng.uniform(86.0, 90.0))
+    for cu, cv, width, depth, side in houses[1:: max(1, len(houses) // 4)]:
+        site.point_source(site.new_id("HS", 2), frame.world(cu + width / 2.0 + 1.5, cv), 1.0,
+                          rng.uniform(78.0, 85.0))
+    site.out("")
+    site.grid(extent)
+
+
+# ------------------------------------------------------------------ slope
+
+SLOPE_SMALLEST_HALF_M = 100.0
+SLOPE_TERRACE_M = 22.0
+SLOPE_RISE_M = 2.0
+SLOPE_WAVE_M = (3.0, 220.0)
+SLOPE_ROAD_CLEAR_M = 12.0
+# Terrain levels make every path dear; beyond a few rows of houses a road
+# adds next to nothing.
+SLOPE_CALC_RADIUS_M = 250.0
+
+
+def generate_slope(site, rng, half_m):
+    extent = site.header(0.7, SLOPE_CALC_RADIUS_M)
+    layout_half = max(half_m, SLOPE_SMALLEST_HALF_M) + MARGIN_M
+    frame = Frame(-23.0)
+    phase = rng.uniform(0.0, 2.0 * math.pi)
+    amplitude, wavelength = SLOPE_WAVE_M
+
+    def wave(u):
+        return amplitude * math.sin(2.0 * math.pi * u / wavelength + phase)
+
+    foot_v = -0.6 * layout_half
+    climb_origin = (rng.uniform(-0.3, 0.0) * layout_half, foot_v)
+    climb_angle = math.radians(rng.uniform(30.0, 40.0))
+    climb_direction = (math.cos(climb_angle), math.sin(climb_angle))
+
+    def off_climb(u, v):
+        return abs(line_side_distance((u, v), climb_origin, climb_direction))
+
+    us = pieces(-layout_half - 10.0, layout_half + 10.0, 20.0)
+    contours = []
+    v = foot_v + 12.0
+    level = 0.0
+    while v < layout_half - 5.0:
+        level += SLOPE_RISE_M
+        contours.append((v, level))
+        v += SLOPE_TERRACE_M
+    site.out("# the slope: each terrain level reaches from its contour up to the top")
+    for k, (base_v, level_m) in enumerate(contours):
+        outer = layout_half + 20.0 + k
+        ring = [(u, base_v + wave(u)) for u in us]
+        ring[0] = (-outer, ring[0][1])
+        ring[-1] = (outer, ring[-1][1])
+        ring += [(outer, outer), (-outer, outer)]
+        site.terrain_level(f"mBf{k + 1:02d}", level_m, frame.ring(ring))
+        site.claim(f"mBf{k + 1:02d}")
+    site.out("")
+
+    site.out("# retaining walls along every other terrace edge, broken where the road climbs")
+    for base_v, _ in contours[1::2]:
+        run = []
+        for u in pieces(-layout_half, layout_half, 25.0):
+            point = (u, base_v + wave(u) - 0.5)
+            if off_climb(*point) > SLOPE_ROAD_CLEAR_M:
+                run.append(point)
+            else:
+                if len(run) > 1:
+                    wall_chain(site, frame, "TF", run, rng.choice(["2", "2,5", "3"]), 2.0)
+                run = []
+        if len(run) > 1:
+            wall_chain(site, frame, "TF", run, rng.choice(["2", "2,5", "3"]), 2.0)
+    site.out("")
+
+    site.out("# road along the foot of the slope and one climbing across it, one line a direction")
+    reach = layout_half * 1.6
+    two_way_road(site, frame, rng, "AU", (0.0, foot_v - 6.0), (1.0, 0.0), -reach, reach, 60.0, (78.0, 81.0))
+    top_t = (layout_half + 20.0 - foot_v) / climb_direction[1]
+    two_way_road(site, frame, rng, "HU", climb_origin, climb_direction, 8.0, top_t, 30.0, (74.0, 77.0))
+    site.out("")
+
+    site.out("# houses in rows on every other terrace, clear of the climbing road and the walls")
+    houses = []
+    for (base_v, _), (next_v, _) in list(zip(contours, contours[1:]))[::2]:
+        u = -layout_half + rng.uniform(0.0, 12.0)
+        while u < layout_half - 12.0:
+            width, depth = rng.uniform(9.0, 14.0), rng.uniform(8.0, 10.0)
+            cu = u + width / 2.0
+            # Between the contours, 3 m off each: inside one terrace.
+            cv = base_v + wave(cu) + 3.0 + depth / 2.0 + rng.uniform(0.0, 2.0)
+            ring = box_ring(cu - width / 2.0, cv - depth / 2.0, cu + width / 2.0, cv + depth / 2.0)
+            clear = all(off_climb(*corner) > SLOPE_ROAD_CLEAR_M for corner in ring)
+            fits = cv + depth / 2.0 < next_v + min(wave(cu - width / 2.0), wave(cu + width / 2.0)) - 3.0
+            if clear and fits:
+                site.building(site.new_id("LH"), storeys_height(rng, 1, 3), frame.ring(ring))
+                houses.append((cu, cv, width))
+            u += width + rng.uniform(12.0, 30.0)
+    site.out("")
+
+    site.out("# heat pumps beside some houses")
+    for cu, cv, width in houses[:: max(1, len(houses) // 6)]:
+        site.point_source(site.new_id("HS", 2), frame.world(cu + width / 2.0 + 1.5, cv), 1.0,
+                          rng.uniform(78.0, 86.0))
+    site.out("")
+    site.grid(extent)
+
+
 GENERATORS = {
     "blocks": generate_blocks,
     "motorway": generate_motorway,
     "industrial": generate_industrial,
     "terrain": generate_terrain,
+    "mixed": generate_mixed,
+    "village": generate_village,
+    "slope": generate_slope,
 }
 
 

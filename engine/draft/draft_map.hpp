@@ -16,13 +16,14 @@
 namespace velora {
 
 // The largest angle a merged span or cluster may take up by default:
-// 8 degrees. Chosen on every site of the error bench (built-up district,
-// dense blocks, motorway with barriers, industrial site, terrain): there it
-// keeps 99 % of receptors within 0.5 dB and 95 % within 0.2 dB of the exact
-// run with room to spare (the dense blocks come closest: 98.8 % within
-// 0.2 dB), while halving the angle gains accuracy nobody asked for at up to
-// a third more time.
-inline constexpr double default_span_angle_deg = 8.0;
+// 2 degrees. On the error bench's towns nearly every receptor is computed,
+// so the merged spans make most of a draft's error, and it shrinks with the
+// angle: at 8 degrees the towns kept inside 95 % within 0.2 dB of the exact
+// run, but a town outside the bench did not (95th percentile 0.21 dB). At
+// 2 degrees the 95th percentile falls to less than half of 8 degrees' on
+// every town, which leaves room for towns the bench does not hold, for a
+// quarter to a half more time than at 8 degrees.
+inline constexpr double default_span_angle_deg = 2.0;
 
 struct DraftSettings {
     std::uint64_t step = default_draft_step;              // receptors between coarse lines

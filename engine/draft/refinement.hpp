@@ -12,12 +12,14 @@
 namespace velora {
 
 // The draft's defaults: every 4th receptor both ways, and cells whose corner
-// levels differ by at most 1 dB interpolated. Four receptors keep a cell
+// levels differ by at most 0.5 dB interpolated. Four receptors keep a cell
 // small against the distances over which a level changes by a decibel away
-// from sources and obstacles (which force exact cells anyway); 1 dB is below
-// what a contour map separates (its bands are 5 dB wide).
+// from sources and obstacles (which force exact cells anyway). Between
+// corners 1 dB apart the field can bend by more than the 0.2 dB a draft may
+// miss by: on the error bench's built-up district 1 dB left 0.6 % of the
+// receptors beyond 0.5 dB, 0.5 dB none, for under 1 % more pairs.
 inline constexpr std::uint64_t default_draft_step = 4;
-inline constexpr double default_draft_threshold_db = 1.0;
+inline constexpr double default_draft_threshold_db = 0.5;
 
 // The indexes of the coarse lines along an axis of `count` receptors: 0,
 // step, 2·step, ... and always the last one (count - 1), so the last cell

@@ -25,6 +25,9 @@ REQUIRED_COMMANDS = {
     "motorway": ["ZVOF", "ZFAL", "ZEPT"],
     "industrial": ["ZEPT", "ZFFF", "ZVFF", "ZPOF", "ZFAL"],
     "terrain": ["ZMBF", "ZVOF", "ZEPT", "ZPOF"],
+    "mixed": ["ZEPT", "ZFAL", "ZVOF", "ZPOF", "ZFRT"],
+    "village": ["ZEPT", "ZFAL", "ZVOF", "ZPOF"],
+    "slope": ["ZMBF", "ZFAL", "ZEPT", "ZVOF", "ZPOF"],
 }
 
 FORBIDDEN = ("FIGYELEM", "Hibás")
