@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that every include between the rooms of the code points down the
-# layers, as the README's "Architecture" section draws them:
+# layers, as docs/architecture.md draws them:
 #
 #   common  <-  diagnostics  <-  acoustics  <-  model  <-  input
 #                                                     <-  propagation  <-  runs
