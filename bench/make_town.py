@@ -485,6 +485,21 @@ BENCH_ABOVE_M = 8.0
 CUT_FACE_M = 4.0
 
 
+def hillside_levels(site, frame, contours, us, wave, layout_half):
+    """One terrain level per (base v, level) contour, from its wavy contour
+    line over the grid up to beyond the hilltop; the ground is the highest
+    level a point lies in."""
+    for k, (base_v, level_m) in enumerate(contours):
+        # Each polygon's far edges lie a little apart from the next one's.
+        outer = layout_half + 20.0 + k
+        ring = [(u, base_v + wave(u)) for u in us]
+        ring[0] = (-outer, ring[0][1])
+        ring[-1] = (outer, ring[-1][1])
+        ring += [(outer, outer), (-outer, outer)]
+        site.terrain_level(f"mBf{k + 1:02d}", level_m, frame.ring(ring))
+        site.claim(f"mBf{k + 1:02d}")
+
+
 def generate_terrain(site, rng, half_m):
     extent = site.header(0.8)
     layout_half = max(half_m, TERRAIN_SMALLEST_HALF_M) + MARGIN_M
@@ -522,15 +537,7 @@ def generate_terrain(site, rng, half_m):
 
     site.out("# hillside: each terrain level reaches from its contour up to the hilltop;")
     site.out("# the ground is the highest level a point lies in")
-    for k, (base_v, level_m) in enumerate(contours):
-        # Each polygon's far edges lie a little apart from the next one's.
-        outer = layout_half + 20.0 + k
-        ring = [(u, base_v + wave(u)) for u in us]
-        ring[0] = (-outer, ring[0][1])
-        ring[-1] = (outer, ring[-1][1])
-        ring += [(outer, outer), (-outer, outer)]
-        site.terrain_level(f"mBf{k + 1:02d}", level_m, frame.ring(ring))
-        site.claim(f"mBf{k + 1:02d}")
+    hillside_levels(site, frame, contours, us, wave, layout_half)
 
     # The plateau: a flat hilltop above the upper terraces.
     plateau_u = rng.uniform(0.15, 0.35) * layout_half
@@ -806,14 +813,7 @@ def generate_slope(site, rng, half_m):
         contours.append((v, level))
         v += SLOPE_TERRACE_M
     site.out("# the slope: each terrain level reaches from its contour up to the top")
-    for k, (base_v, level_m) in enumerate(contours):
-        outer = layout_half + 20.0 + k
-        ring = [(u, base_v + wave(u)) for u in us]
-        ring[0] = (-outer, ring[0][1])
-        ring[-1] = (outer, ring[-1][1])
-        ring += [(outer, outer), (-outer, outer)]
-        site.terrain_level(f"mBf{k + 1:02d}", level_m, frame.ring(ring))
-        site.claim(f"mBf{k + 1:02d}")
+    hillside_levels(site, frame, contours, us, wave, layout_half)
     site.out("")
 
     site.out("# retaining walls along every other terrace edge, broken where the road climbs")
