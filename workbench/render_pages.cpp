@@ -279,7 +279,10 @@ bool drawRun(MainWindow &window, PageDrawer &drawer)
         return false;
     }
     // The pointer rests beside the first observation point, as an engineer
-    // reading a level off the map would hold it.
+    // reading a level off the map would hold it, once the shares it reads
+    // are in memory.
+    if (VariantPanel *variants = map->variants())
+        drawer.waitFor([&] { return !variants->sharesLoading(); }, 60000);
     const auto &receivers = map->view()->picture()->content().receivers;
     if (!receivers.isEmpty()) {
         const QPointF at = map->view()->viewport().toScreen(receivers.first().position_m + QPointF(-25, -25));
